@@ -1,0 +1,200 @@
+#include "download/http_reply.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "download/engine_texts.h"
+
+namespace download {
+
+namespace {
+
+// The spellings of the header names that the engine recognises; others are ignored.
+constexpr const char* kLengthNames[] = {"Content-Length: ", "Content-length: ", "content-length: "};
+constexpr const char* kLocationNames[] = {"Location: ", "location: "};
+constexpr const char* kDispositionNames[] = {"Content-Disposition: ", "Content-disposition: ",
+                                             "content-disposition: "};
+constexpr const char* kRangeNames[] = {"Content-Range: ", "Content-range: ", "content-range: "};
+
+template <std::size_t N>
+std::optional<std::string_view> fieldValue(std::string_view line, const char* const (&names)[N]) {
+  for (const char* name : names) {
+    std::string_view prefix(name);
+    if (line.substr(0, prefix.size()) == prefix) {
+      std::string_view value = line.substr(prefix.size());
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+// Decimal digits only; saturates instead of overflowing.
+std::optional<std::uint64_t> readDigits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    unsigned digit = static_cast<unsigned>(c - '0');
+    value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+  }
+  return value;
+}
+
+LengthField readLength(std::string_view value) {
+  std::optional<std::uint64_t> digits = readDigits(value);
+  if (!digits) return {LengthField::Invalid, 0};
+  return {LengthField::Value, *digits};
+}
+
+// "bytes FIRST-LAST/TOTAL" or "bytes FIRST-LAST/*".
+std::optional<ContentRange> readContentRange(std::string_view value) {
+  constexpr std::string_view kUnit = "bytes ";
+  if (value.substr(0, kUnit.size()) != kUnit) return std::nullopt;
+  value.remove_prefix(kUnit.size());
+  std::size_t dash = value.find('-');
+  std::size_t slash = value.find('/');
+  if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+    return std::nullopt;
+  std::optional<std::uint64_t> first = readDigits(value.substr(0, dash));
+  std::optional<std::uint64_t> last = readDigits(value.substr(dash + 1, slash - dash - 1));
+  if (!first || !last || *last < *first) return std::nullopt;
+  ContentRange range{*first, *last, std::nullopt};
+  std::string_view total = value.substr(slash + 1);
+  if (total != "*") {
+    std::optional<std::uint64_t> size = readDigits(total);
+    if (!size || *size <= *last) return std::nullopt;
+    range.total = size;
+  }
+  return range;
+}
+
+std::string readFileName(std::string_view value) {
+  std::size_t at = value.find("filename=");
+  if (at == std::string_view::npos) return "";
+  value.remove_prefix(at + 9);
+  if (!value.empty() && value.front() == '"') {
+    value.remove_prefix(1);
+    return std::string(value.substr(0, value.find('"')));
+  }
+  return std::string(value.substr(0, value.find(';')));
+}
+
+Verdict fail(std::string text, std::int32_t endValue = 0) {
+  Verdict verdict;
+  verdict.kind = Verdict::Fail;
+  verdict.text = std::move(text);
+  verdict.endValue = endValue;
+  return verdict;
+}
+
+// 400, 403, 404 and the statuses that are never taken.
+Verdict failStatus(int status) {
+  if (status == 400 || status == 403 || status == 404) return fail(texts::kError);
+  return fail(texts::format(texts::kUnsupportedStatus, status));
+}
+
+}  // namespace
+
+HeaderScan scanHeader(std::string_view received, std::size_t& headerEnd) {
+  std::size_t at = received.substr(0, kHeaderLimit + 3).find("\r\n\r\n");
+  if (at != std::string_view::npos) {
+    headerEnd = at + 4;
+    return headerEnd > kHeaderLimit ? HeaderScan::TooLong : HeaderScan::Complete;
+  }
+  return received.size() >= kHeaderLimit ? HeaderScan::TooLong : HeaderScan::NeedMore;
+}
+
+std::optional<ReplyHeader> parseReplyHeader(std::string_view header) {
+  if (header.find('\0') != std::string_view::npos) return std::nullopt;
+  if (header.substr(0, 9) != "HTTP/1.1 " && header.substr(0, 9) != "HTTP/1.0 ") return std::nullopt;
+  std::string_view code = header.substr(9, 3);
+  std::optional<std::uint64_t> status = readDigits(code);
+  if (code.size() != 3 || !status || *status < 100) return std::nullopt;
+  if (header.size() > 12 && header[12] != ' ' && header[12] != '\r') return std::nullopt;
+
+  ReplyHeader reply;
+  reply.status = static_cast<int>(*status);
+  std::size_t lineStart = header.find("\r\n");
+  while (lineStart != std::string_view::npos) {
+    lineStart += 2;
+    std::size_t lineEnd = header.find("\r\n", lineStart);
+    std::string_view line = header.substr(lineStart, lineEnd == std::string_view::npos
+                                                         ? std::string_view::npos
+                                                         : lineEnd - lineStart);
+    lineStart = lineEnd;
+    if (auto value = fieldValue(line, kLengthNames)) {
+      LengthField length = readLength(*value);
+      // A second, different length makes the size unknowable (and the body's end too).
+      if (reply.contentLength.kind != LengthField::Missing &&
+          (length.kind != reply.contentLength.kind || length.value != reply.contentLength.value))
+        length = {LengthField::Invalid, 0};
+      reply.contentLength = length;
+    } else if (auto value = fieldValue(line, kLocationNames)) {
+      reply.hasLocation = true;
+      reply.location = std::string(*value);
+    } else if (auto value = fieldValue(line, kDispositionNames)) {
+      reply.fileName = readFileName(*value);
+    } else if (auto value = fieldValue(line, kRangeNames)) {
+      reply.contentRange = reply.hasContentRange ? std::nullopt : readContentRange(*value);
+      reply.hasContentRange = true;
+    }
+  }
+  return reply;
+}
+
+Verdict judgeFirstReply(const std::optional<ReplyHeader>& reply, const UrlParts& current) {
+  if (!reply) return fail(texts::kError);
+  int status = reply->status;
+  if (status == 200 || status == 206) {
+    if (reply->contentLength.kind != LengthField::Value) return fail(texts::kNoSize, -1);
+    Verdict verdict;
+    verdict.kind = Verdict::Accept;
+    constexpr std::uint64_t kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    verdict.total = static_cast<std::int64_t>(std::min(reply->contentLength.value, kMax));
+    return verdict;
+  }
+  if (status == 301 || status == 302) {
+    if (!reply->hasLocation || reply->location.empty()) return fail(texts::kNoLocation);
+    std::optional<std::string> target = resolveLocation(current, reply->location);
+    if (!target) return fail(texts::kBadLocation);
+    Verdict verdict;
+    verdict.kind = Verdict::Redirect;
+    verdict.location = *target;
+    return verdict;
+  }
+  return failStatus(status);
+}
+
+Verdict judgeRangeReply(const std::optional<ReplyHeader>& reply, std::int64_t start,
+                        std::int64_t total) {
+  if (!reply) return fail(texts::kError);
+  if (reply->status == 200) return fail(texts::kError);  // the range was ignored
+  if (reply->status != 206) return failStatus(reply->status);
+  auto expected = static_cast<std::uint64_t>(total - start);
+  const LengthField& length = reply->contentLength;
+  if (length.kind == LengthField::Invalid ||
+      (length.kind == LengthField::Value && length.value != expected))
+    return fail(texts::kError);
+  if (reply->hasContentRange) {
+    const std::optional<ContentRange>& range = reply->contentRange;
+    if (!range || range->first != static_cast<std::uint64_t>(start) || !range->total ||
+        *range->total != static_cast<std::uint64_t>(total))
+      return fail(texts::kError);
+    // The last byte must lie in the range and the file, and agree with a Content-Length.
+    // A shorter range without one brings no foreign byte: the body runs dry and the
+    // connection asks again from where it got to.
+    auto last = static_cast<std::uint64_t>(total - 1);
+    if (range->last < range->first || range->last > last ||
+        (length.kind == LengthField::Value && range->last != last))
+      return fail(texts::kError);
+  }
+  Verdict verdict;
+  verdict.kind = Verdict::Accept;
+  verdict.total = total;
+  return verdict;
+}
+
+}  // namespace download
