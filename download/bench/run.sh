@@ -3,6 +3,9 @@
 # (sendfile on, 127.0.0.1) into /dev/shm, alternating the three clients run by run.
 #   download/bench/run.sh ENGINE_BENCH_EXE [RUNS] [SIZE_MIB]
 # ENGINE_BENCH_EXE is the engine_bench program of a cross build; it runs under Wine.
+# Each run also times the floor that the engine's mapped file sets on this machine:
+# the same bytes written natively into a new /dev/shm file through a shared mapping by
+# five threads, against pwrite (mapping_floor.cpp).
 set -euo pipefail
 
 DRIVER=${1:?usage: run.sh ENGINE_BENCH_EXE [RUNS] [SIZE_MIB]}
@@ -53,6 +56,9 @@ run_one() {
   echo "$end - $start" | bc -l
 }
 
+FLOOR=$WORK/mapping_floor
+g++ -O2 -std=c++17 -pthread "$ROOT/download/bench/mapping_floor.cpp" -o "$FLOOR"
+
 # Start Wine once so that the first engine run does not pay for the prefix.
 "$WINE_RUN" "$DRIVER" > /dev/null 2>&1 < /dev/null || true
 bench_direct_start
@@ -66,6 +72,10 @@ for run in $(seq "$RUNS"); do
     [ "$client" = engine ] && extra="  (in the program: $(cat "$WORK/engine.out"))"
     printf 'run %d %-7s %6.3f s%s\n' "$run" "$client" "$t" "$extra"
   done
+  read -r mapped written < <("$FLOOR" "$SHM" "$SIZE_MIB" 5)
+  TIMES[mapped]+="$mapped "
+  TIMES[written]+="$written "
+  printf 'run %d floor   %6.3f s through a mapping, %.3f s with pwrite\n' "$run" "$mapped" "$written"
 done
 
 declare -A MBPS
@@ -76,3 +86,5 @@ for client in engine curl aria2c; do
 done
 printf 'engine / curl   %.2f\n' "$(echo "${MBPS[engine]} / ${MBPS[curl]}" | bc -l)"
 printf 'engine / aria2c %.2f\n' "$(echo "${MBPS[engine]} / ${MBPS[aria2c]}" | bc -l)"
+printf 'floor: %.3f s to write the file through a mapping (5 threads), %.3f s with pwrite\n' \
+  "$(echo "${TIMES[mapped]}" | median)" "$(echo "${TIMES[written]}" | median)"
