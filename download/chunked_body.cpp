@@ -7,6 +7,8 @@ namespace download {
 
 namespace {
 
+// A byte below '0' would come out negative even without its bound, and every negative is
+// no digit to the caller: no row shows that bound.
 int hexDigit(std::uint8_t byte) {
   if (byte >= '0' && byte <= '9') return byte - '0';
   if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;

@@ -60,8 +60,9 @@ std::optional<ContentRange> readContentRange(std::string_view value) {
   value.remove_prefix(kUnit.size());
   std::size_t dash = value.find('-');
   std::size_t slash = value.find('/');
-  // A slash before the dash would also fail FIRST's digits; it is refused here so that the
-  // length of LAST below cannot wrap.
+  // No row tells these three apart: without a dash the slash comes before it, a slash before
+  // the dash would fail FIRST's digits, and without a slash TOTAL would be the whole text,
+  // dash and all. They are here so that no length below can wrap.
   if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
     return std::nullopt;
   std::optional<std::uint64_t> first = readDigits(value.substr(0, dash));
@@ -77,6 +78,8 @@ std::optional<ContentRange> readContentRange(std::string_view value) {
   return range;
 }
 
+// `b` is in lower case. Moving either end of 'A'..'Z' by one byte changes no letter of the
+// names compared ("chunked", "identity"), so no row shows those ends.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -182,6 +185,8 @@ Verdict judgeFirstPart(const ReplyHeader& reply) {
 }  // namespace
 
 HeaderScan scanHeader(std::string_view received, std::size_t& headerEnd) {
+  // Any window of at least the limit gives the same answers: a header that ends past the
+  // limit is too long whether its end is found here or not.
   std::size_t at = received.substr(0, kHeaderLimit + 3).find("\r\n\r\n");
   if (at != std::string_view::npos) {
     headerEnd = at + 4;

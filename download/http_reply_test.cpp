@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "download/engine_texts.h"
 
 namespace download {
 namespace {
 
 UrlParts here() { return *parseUrl("http://h:81/dir/file.zip"); }
+
+// Parses from a buffer of the header's own length, so that ASan sees a read past its end.
+std::optional<ReplyHeader> parseExact(std::string_view header) {
+  std::vector<char> bytes(header.begin(), header.end());
+  return parseReplyHeader(std::string_view(bytes.data(), bytes.size()));
+}
 
 TEST(ScanHeader, FindsTheEndAndKeepsTheLimit) {
   std::size_t end = 0;
@@ -17,7 +25,7 @@ TEST(ScanHeader, FindsTheEndAndKeepsTheLimit) {
 
   // The limit counts the closing empty line: 4097 bytes pass, 4098 do not.
   std::string fits = "HTTP/1.1 200 OK\r\nX: " + std::string(kHeaderLimit - 24, 'a') + "\r\n\r\n";
-  ASSERT_EQ(fits.size(), kHeaderLimit);
+  ASSERT_EQ(fits.size(), 4097u);
   EXPECT_EQ(scanHeader(fits + "body", end), HeaderScan::Complete);
   std::string over = "HTTP/1.1 200 OK\r\nX: " + std::string(kHeaderLimit - 23, 'a') + "\r\n\r\n";
   EXPECT_EQ(scanHeader(over, end), HeaderScan::TooLong);
@@ -35,10 +43,63 @@ TEST(ParseReplyHeader, RefusesWhatIsNotAReply) {
       "HTTP/1.1 20\r\n\r\n",
       "HTTP/1.1 2000 OK\r\n\r\n",
       "HTTP/1.1 099 X\r\n\r\n",
+      "HTTP/1.1 2000",
   };
   for (const char* header : bad) EXPECT_FALSE(parseReplyHeader(header)) << header;
   std::string withNul("HTTP/1.1 200 OK\r\nContent-Length: 5\0\r\n\r\n", 39);
   EXPECT_FALSE(parseReplyHeader(withNul));
+}
+
+TEST(ParseReplyHeader, StatusLines) {
+  struct Case {
+    const char* header;
+    int status;
+  } cases[] = {
+      {"HTTP/1.1 100 Continue\r\n\r\n", 100},
+      {"HTTP/1.1 999 X\r\n\r\n", 999},
+      {"HTTP/1.1 200\r\n\r\n", 200},
+      {"HTTP/1.0 200 OK\r\n\r\n", 200},
+      {"HTTP/1.1 200", 200},
+  };
+  for (const Case& c : cases) {
+    auto reply = parseExact(c.header);
+    ASSERT_TRUE(reply) << c.header;
+    EXPECT_EQ(reply->status, c.status) << c.header;
+  }
+}
+
+// A scan that finds no end passes on what it has: a header cut inside a field is read
+// without looking past its last byte.
+TEST(ParseReplyHeader, ReadsNothingPastACutHeader) {
+  auto length = parseExact("HTTP/1.1 200 OK\r\nContent-Length: ");
+  ASSERT_TRUE(length);
+  EXPECT_EQ(length->contentLength.kind, LengthField::Invalid);
+  auto coding = parseExact("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked,");
+  ASSERT_TRUE(coding);
+  EXPECT_EQ(coding->coding, BodyCoding::Unreadable);
+  auto name = parseExact("HTTP/1.1 200 OK\r\nContent-Disposition: attachment; filename=");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->fileName, "");
+}
+
+TEST(ParseReplyHeader, FileNames) {
+  struct Case {
+    const char* line;
+    const char* fileName;
+  } cases[] = {
+      {"Content-Disposition: attachment; filename=\"pkg.zip\"", "pkg.zip"},
+      {"Content-disposition: attachment; filename=pkg.zip", "pkg.zip"},
+      {"content-disposition: attachment; filename=pkg.zip; size=3", "pkg.zip"},
+      {"Content-Disposition: attachment; filename=\"a;b.zip\"; size=3", "a;b.zip"},
+      {"Content-Disposition: attachment; filename=\"pkg.zip", "pkg.zip"},
+      {"Content-Disposition: attachment", ""},
+      {"CONTENT-DISPOSITION: attachment; filename=pkg.zip", ""},
+  };
+  for (const Case& c : cases) {
+    auto reply = parseReplyHeader(std::string("HTTP/1.1 200 OK\r\n") + c.line + "\r\n\r\n");
+    ASSERT_TRUE(reply) << c.line;
+    EXPECT_EQ(reply->fileName, c.fileName) << c.line;
+  }
 }
 
 TEST(ParseReplyHeader, ReadsTheFieldsInTheirKnownSpellings) {
@@ -70,17 +131,25 @@ TEST(ParseReplyHeader, LengthValues) {
   } cases[] = {
       {"Content-Length: 100\r\n", LengthField::Value, 100},
       {"Content-Length:  100  \r\n", LengthField::Value, 100},
+      {"Content-Length: \t100\t\r\n", LengthField::Value, 100},
+      {"content-length: 100\r\n", LengthField::Value, 100},
+      // The blank after the colon belongs to the name; a name must begin its line.
+      {"Content-Length:100\r\n", LengthField::Missing, 0},
+      {"X-Content-Length: 100\r\n", LengthField::Missing, 0},
       {"Content-Length: -5\r\n", LengthField::Invalid, 0},
       {"Content-Length: 12abc\r\n", LengthField::Invalid, 0},
       {"Content-Length: \r\n", LengthField::Invalid, 0},
       {"Content-Length: 0x10\r\n", LengthField::Invalid, 0},
       {"Content-Length: 99999999999999999999999999\r\n", LengthField::Value, UINT64_MAX},
+      {"Content-Length: 18446744073709551614\r\n", LengthField::Value, UINT64_MAX - 1},
       {"Content-Length: 18446744073709551615\r\n", LengthField::Value, UINT64_MAX},
       {"Content-Length: 18446744073709551616\r\n", LengthField::Value, UINT64_MAX},
       {"Content-Length: 1:\r\n", LengthField::Invalid, 0},
+      {"Content-Length: 1/\r\n", LengthField::Invalid, 0},
       {"Content-Length: 7\r\nContent-Length: 7\r\n", LengthField::Value, 7},
       {"Content-Length: 7\r\nContent-Length: 8\r\n", LengthField::Invalid, 0},
       {"Content-Length: 7\r\nContent-length: x\r\n", LengthField::Invalid, 0},
+      {"Content-length: x\r\nContent-Length: 0\r\n", LengthField::Invalid, 0},
   };
   for (const Case& c : cases) {
     auto reply = parseReplyHeader(std::string("HTTP/1.1 200 OK\r\n") + c.lines + "\r\n");
@@ -121,6 +190,7 @@ TEST(JudgeFirstReply, StatusTable) {
        0},
       {"HTTP/1.1 307 Moved\r\nLocation: /x\r\n\r\n", Verdict::Fail,
        texts::format(texts::kUnsupportedStatus, 307), 0},
+      {"HTTP/1.1 302 Found\r\nlocation: /x\r\n\r\n", Verdict::Redirect, "", 0},
       {"HTTP/1.1 302 Found\r\n\r\n", Verdict::Fail, texts::kNoLocation, 0},
       {"HTTP/1.1 302 Found\r\nLocation: \r\n\r\n", Verdict::Fail, texts::kNoLocation, 0},
       {"HTTP/1.1 301 Moved\r\nLocation: ftp://h/x\r\n\r\n", Verdict::Fail, texts::kBadLocation, 0},
@@ -148,6 +218,8 @@ TEST(ParseReplyHeader, ContentRanges) {
       {"Content-Range: bytes 5-16/17\r\n", true, 5, 16, 17},
       {"Content-Range: bytes 5-5/6\r\n", true, 5, 5, 6},
       {"Content-Range: bytes 5-16/*\r\n", true, 5, 16, std::nullopt},
+      {"Content-range: bytes 5-16/17\r\n", true, 5, 16, 17},
+      {"content-range: bytes 5-16/17\r\n", true, 5, 16, 17},
       {"Content-Range: bytes 5-16/16\r\n", false, 0, 0, std::nullopt},
       {"Content-Range: bytes 5-4/17\r\n", false, 0, 0, std::nullopt},
       {"Content-Range: items 5-16/17\r\n", false, 0, 0, std::nullopt},
@@ -230,6 +302,8 @@ TEST(ParseReplyHeader, TransferCodings) {
       {"Transfer-Encoding: identity\r\n", BodyCoding::Identity},
       {"Transfer-Encoding: identity, chunked\r\n", BodyCoding::Chunked},
       {"Transfer-Encoding: IDENTITY, CHUNKED\r\n", BodyCoding::Chunked},
+      {"Transfer-Encoding: identity , chunked\r\n", BodyCoding::Chunked},
+      {"Transfer-Encoding: identity\t,\tchunked\r\n", BodyCoding::Chunked},
       {"Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n", BodyCoding::Chunked},
       {"Transfer-Encoding: gzip, chunked\r\n", BodyCoding::Unreadable},
       {"Transfer-Encoding: chunked, gzip\r\n", BodyCoding::Unreadable},
@@ -295,6 +369,7 @@ TEST(JudgeRangeReply, OnlyTheBytesAskedFor) {
        false, texts::kError},
       {"HTTP/1.1 206 P\r\nContent-Length: 6000\r\nContent-Range: bytes 4000-9999/20000\r\n\r\n",
        false, texts::kError},
+      {"HTTP/1.1 206 P\r\nContent-Range: bytes 4000-8999/9000\r\n\r\n", false, texts::kError},
       {"HTTP/1.1 206 P\r\nContent-Range: bytes 4000-9999/*\r\n\r\n", false, texts::kError},
       {"HTTP/1.1 206 P\r\nContent-Range: lines 4000-9999/10000\r\n\r\n", false, texts::kError},
       {"HTTP/1.1 206 P\r\nContent-Length: 6000\r\nContent-Range: bytes 4000-8999/10000\r\n\r\n",
