@@ -67,12 +67,17 @@ std::int32_t stateValue(const ByteSet& state, std::int32_t code, std::int32_t ra
   std::int64_t count = get(state, 2);
   if (count < 1 || state.size() != 4 + 4 * (kFixedWords + 3 * count + kSettingWords)) return -1;
   std::int64_t received = 0;
+  std::int64_t end = 0;  // of the range before; the first starts at 0 or later
   for (std::int64_t i = 0; i < count; ++i) {
     std::int64_t start = get(state, kFixedWords + 3 * i);
     std::int64_t length = get(state, kFixedWords + 3 * i + 1);
     std::int64_t got = get(state, kFixedWords + 3 * i + 2);
     // A negative length fails the received count: it is below 0 or above the length.
-    if (start < 0 || got < 0 || got > length || start + length > total) return -1;
+    if (got < 0 || got > length || start + length > total) return -1;
+    // The engine writes the ranges in file order without overlap; held to that, the
+    // received count stays within the total.
+    if (start < end) return -1;
+    end = start + length;
     received += got;
   }
   switch (code) {

@@ -54,10 +54,15 @@ TEST(StateValue, ReadsItsOwnSnapshot) {
 TEST(StateValue, UnreadableStates) {
   ByteSet good = encodeState(100, splitRanges(100, 1), {});
   ByteSet truncated(good.begin(), good.end() - 1);
+  ByteSet shortOfCount(good.begin(), good.begin() + 15);
+  ByteSet countMinusOne(good.begin(), good.begin() + 12);  // its size fits a count of -1
+  countMinusOne.insert(countMinusOne.end(), 4, 0xFF);
   ByteSet longer = good;
   longer.push_back(0);
   ByteSet wrongMagic = good;
   wrongMagic[0] = 'X';
+  ByteSet wrongMagicEnd = good;
+  wrongMagicEnd[3] = 'X';
   std::vector<Range> overlong = splitRanges(100, 1);
   overlong[0].received = 101;
   std::vector<Range> pastTheEnd = splitRanges(100, 1);
@@ -65,25 +70,38 @@ TEST(StateValue, UnreadableStates) {
   std::vector<Range> beforeTheStart = splitRanges(100, 1);
   beforeTheStart[0].start = -1;
   beforeTheStart[0].length = 1;
+  std::vector<Range> receivedBelowZero = splitRanges(100, 1);
+  receivedBelowZero[0].received = -1;
+  // Overlapping by one byte: the received count could pass the total.
+  std::vector<Range> overlapping = {{0, 50, 50}, {49, 51, 51}};
   ByteSet laterVersion = good;
   laterVersion[4] = 2;
+  ByteSet earlierVersion = good;
+  earlierVersion[4] = 0;
   ByteSet big(4096, 0);
-  for (const ByteSet& state : {ByteSet{}, truncated, longer, wrongMagic, laterVersion,
-                               encodeState(100, overlong, {}), encodeState(100, pastTheEnd, {}),
-                               encodeState(100, beforeTheStart, {}), encodeState(100, {}, {}), big})
+  for (const ByteSet& state :
+       {ByteSet{}, truncated, shortOfCount, countMinusOne, longer, wrongMagic, wrongMagicEnd,
+        laterVersion, earlierVersion, encodeState(100, overlong, {}),
+        encodeState(100, pastTheEnd, {}), encodeState(100, beforeTheStart, {}),
+        encodeState(100, receivedBelowZero, {}), encodeState(100, overlapping, {}),
+        encodeState(100, {}, {}), big})
     EXPECT_EQ(stateValue(state, 1, 0), -1);
 }
 
 TEST(StateValue, NoSnapshotLargerThanTheLimitIsRead) {
   // 168 ranges make the largest snapshot within the limit, 169 the smallest past it.
-  auto ranges = [](std::size_t count) { return std::vector<Range>(count, Range{0, 1, 1}); };
-  ByteSet largest = encodeState(1, ranges(168), {});
+  auto ranges = [](std::int64_t count) {
+    std::vector<Range> list(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) list[static_cast<std::size_t>(i)] = {i, 1, 1};
+    return list;
+  };
+  ByteSet largest = encodeState(200, ranges(168), {});
   ASSERT_LE(largest.size(), kStateLimit);
   EXPECT_EQ(stateValue(largest, 3, 0), 168);
-  ByteSet over = encodeState(1, ranges(169), {});
+  ByteSet over = encodeState(200, ranges(169), {});
   ASSERT_GT(over.size(), kStateLimit);
   EXPECT_EQ(stateValue(over, 3, 0), -1);
-  EXPECT_EQ(stateValue(encodeState(1, ranges(200), {}), 3, 0), -1);
+  EXPECT_EQ(stateValue(encodeState(200, ranges(200), {}), 3, 0), -1);
 }
 
 TEST(RenamedPath, NumbersBeforeTheExtension) {
@@ -95,6 +113,8 @@ TEST(RenamedPath, NumbersBeforeTheExtension) {
       {"C:\\d\\a.zip", 1, "C:\\d\\a(1).zip"},
       {"C:\\d\\a.zip", 2, "C:\\d\\a(2).zip"},
       {"C:\\d\\a(3).zip", 1, "C:\\d\\a(4).zip"},
+      {"C:\\d\\a(10).zip", 1, "C:\\d\\a(11).zip"},
+      {"9).zip", 1, "9)(1).zip"},
       {"C:\\d\\a(x).zip", 1, "C:\\d\\a(x)(1).zip"},
       {"C:\\d\\a().zip", 1, "C:\\d\\a()(1).zip"},
       {"C:\\d\\a(12.zip", 1, "C:\\d\\a(12(1).zip"},
@@ -103,6 +123,8 @@ TEST(RenamedPath, NumbersBeforeTheExtension) {
       {"C:\\d\\a(9999999).zip", 1, "C:\\d\\a(9999999)(1).zip"},
       {"C:\\d\\a(99999999999999999999).zip", 1, "C:\\d\\a(99999999999999999999)(1).zip"},
       {"C:\\d.v2\\readme", 1, "C:\\d.v2\\readme(1)"},
+      {"C:/d.v2/readme", 1, "C:/d.v2/readme(1)"},
+      {"C:\\d\\readme", 1, "C:\\d\\readme(1)"},
       {"C:\\d\\.profile", 1, "C:\\d\\.profile(1)"},
       {"C:\\d\\a.tar.gz", 1, "C:\\d\\a.tar(1).gz"},
       // The second byte of this GBK character is 0x5C, not a folder separator.

@@ -15,6 +15,8 @@ std::string renamedPath(const std::string& path, int attempt) {
   std::string extension = path.substr(dot);
 
   // A '(' in a folder has a separator between it and the ')', so its "digits" are none.
+  // Only an empty path has an empty stem; no row shows that test, since back() of an
+  // empty string reads a byte inside the string object.
   long number = attempt;
   std::size_t open = stem.rfind('(');
   if (!stem.empty() && stem.back() == ')' && open != std::string::npos && open + 2 < stem.size() &&

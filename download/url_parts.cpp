@@ -15,7 +15,7 @@ struct SchemeEntry {
   int port;
 };
 
-// Longer prefixes first: "mmst://" must not be read as "mms" + "t://".
+// Each prefix ends in "://", so none begins another and their order is free.
 constexpr SchemeEntry kSchemes[] = {
     {"http://", Scheme::Http, 80}, {"ftp://", Scheme::Ftp, 21},    {"mmst://", Scheme::Mms, 1755},
     {"mms://", Scheme::Mms, 1755}, {"rtsp://", Scheme::Rtsp, 554},
@@ -36,11 +36,20 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 // Longest address the engine follows; longer ones come only from broken servers.
 constexpr std::size_t kUrlLimit = 2048;
 
+// Bytes of the character at pos of a name. A GBK trail byte lies in 0x40..0xFE, so a lead
+// byte before a lower byte ('/', '?', a control byte) makes no character with it, and that
+// byte is read for itself. No row shows the length test: at the last byte gbkCharLength
+// gives 1 as well.
+std::size_t nameCharLength(const std::string& text, std::size_t pos) {
+  if (pos + 1 < text.size() && static_cast<unsigned char>(text[pos + 1]) < 0x40) return 1;
+  return forms::gbkCharLength(text, pos);
+}
+
 // Position after the last byte that is `sep1` or `sep2` as a character of its own
 // (a GBK trail byte may equal '\\'); 0 when there is none.
 std::size_t afterLastSeparator(const std::string& text, char sep1, char sep2) {
   std::size_t after = 0;
-  for (std::size_t i = 0; i < text.size(); i += forms::gbkCharLength(text, i))
+  for (std::size_t i = 0; i < text.size(); i += nameCharLength(text, i))
     if (text[i] == sep1 || text[i] == sep2) after = i + 1;
   return after;
 }
@@ -59,7 +68,8 @@ std::optional<UrlParts> parseUrl(const std::string& url) {
     std::size_t hostStart = std::string(entry.prefix).size();
     parts.schemeText = url.substr(0, hostStart);
     std::size_t slash = url.find('/', hostStart);
-    if (slash == std::string::npos || slash == hostStart) return std::nullopt;
+    // A "/" right after the scheme leaves the host empty, refused below.
+    if (slash == std::string::npos) return std::nullopt;
     parts.hostText = url.substr(hostStart, slash - hostStart);
     parts.path = url.substr(slash);
     std::size_t colon = parts.hostText.find(':');
@@ -67,6 +77,7 @@ std::optional<UrlParts> parseUrl(const std::string& url) {
     if (parts.host.empty() || parts.host.find(' ') != std::string::npos) return std::nullopt;
     if (colon != std::string::npos) {
       std::string digits = parts.hostText.substr(colon + 1);
+      // No row shows the empty test: an empty port reads as 0, refused below as well.
       if (digits.empty() || digits.size() > 5) return std::nullopt;
       int port = 0;
       for (char c : digits) {
@@ -103,7 +114,7 @@ std::string safeFileName(const std::string& name) {
   // rule's below; "." passes it, being a harmless part of a longer entry name.
   if (base == "." || base.size() > 200) return "";
   // A trail byte may look like '|' and is part of its character.
-  for (std::size_t i = 0; i < base.size(); i += forms::gbkCharLength(base, i)) {
+  for (std::size_t i = 0; i < base.size(); i += nameCharLength(base, i)) {
     const auto c = static_cast<unsigned char>(base[i]);
     if (c < 0x20 || std::string_view("<>\"|?*").find(base[i]) != std::string_view::npos) return "";
   }

@@ -23,10 +23,12 @@ TEST(ParseUrl, SchemesHostsAndPorts) {
       {"mms://h/f", Scheme::Mms, "h", "h", 1755, "/f"},
       {"mmsT://h/f", Scheme::Mms, "h", "h", 1755, "/f"},
       {"rtsp://10.0.0.1:9/", Scheme::Rtsp, "10.0.0.1:9", "10.0.0.1", 9, "/"},
+      {"rtsp://h/f", Scheme::Rtsp, "h", "h", 554, "/f"},
       {"http://h:65535/", Scheme::Http, "h:65535", "h", 65535, "/"},
       {"http://h:1/", Scheme::Http, "h:1", "h", 1, "/"},
       {"http://h:00080/", Scheme::Http, "h:00080", "h", 80, "/"},
       {"http://h/\xB1\xED.zip", Scheme::Http, "h", "h", 80, "/\xB1\xED.zip"},  // GBK bytes
+      {"http://h/a b.zip", Scheme::Http, "h", "h", 80, "/a b.zip"},  // a blank is no control byte
   };
   for (const Case& c : cases) {
     auto parts = parseUrl(c.url);
@@ -51,6 +53,8 @@ TEST(ParseUrl, Refusals) {
       "http://h:0/x",
       "http://h:65536/x",
       "http://h:8a/x",
+      "http://h:8./x",
+      "http://h:x:80/x",
       "http://:80/x",
       "http://h:4294967377/x",
       "http://h:000080/x",
@@ -90,6 +94,9 @@ TEST(FileNames, TakenOnlyWhenTheyStayInTheFolder) {
       {"a b.zip", "a b.zip"},
       {"\xB1\x7C.zip", "\xB1\x7C.zip"},     // the trail byte is not '|'
       {"d\\\xB1\x5C.zip", "\xB1\x5C.zip"},  // nor '\\'
+      // A trail byte is never below 0x40: '?' (0x3F) and '/' after a lead byte are themselves.
+      {"\xB1?.zip", ""},
+      {"a\xB1/b.zip", "b.zip"},
       // 0x81..0xFE lead a pair; 0x80 and 0xFF stand alone.
       {"\x80|", ""},
       {"\x81|", "\x81|"},
@@ -103,6 +110,7 @@ TEST(FileNames, TakenOnlyWhenTheyStayInTheFolder) {
   // The longest name taken is 200 bytes.
   EXPECT_EQ(safeFileName(std::string(196, 'a') + ".zip"), std::string(196, 'a') + ".zip");
   EXPECT_EQ(safeFileName(std::string(197, 'a') + ".zip"), "");
+  EXPECT_EQ(safeFileName("dir/" + std::string(196, 'a') + ".zip"), std::string(196, 'a') + ".zip");
   EXPECT_EQ(fileNameFromPath("/dir/file.zip?v=2"), "file.zip");
   EXPECT_EQ(fileNameFromPath("/dir/file.zip#top"), "file.zip");
   EXPECT_EQ(fileNameFromPath("/dir/"), "");

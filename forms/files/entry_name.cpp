@@ -33,6 +33,8 @@ bool isSafeEntryName(std::string_view name) {
   if (name.empty() || isSeparator(name.front())) return false;
   if (name.find(':') != std::string_view::npos) return false;
   std::size_t start = 0;
+  // Reads the empty part after a trailing separator too; no rule refuses it, so no row
+  // tells "<=" from "<".
   while (start <= name.size()) {
     std::size_t end = start;
     while (end < name.size() && !isSeparator(name[end])) ++end;

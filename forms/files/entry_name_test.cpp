@@ -60,6 +60,7 @@ TEST(EntryName, AcceptsPlainRelativeNames) {
       "com0.txt",
       "LPT0",
       "com.txt",
+      "comx.txt",
       "Talvery.exe",
       "main_update/update.exe",
       "\xCD\xBC\xC6\xAC/\xB1\xED.txt",  // GBK folder and file names
