@@ -35,8 +35,11 @@ if(TV_WIN32)
 else()
   option(TV_SANITIZE "Host build with address and undefined-behaviour sanitizers" ON)
   if(TV_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC's "undefined" leaves out casting a double beyond an integer's range.
+    set(TV_SANITIZERS address,undefined,float-cast-overflow)
+    add_compile_options(-fsanitize=${TV_SANITIZERS} -fno-sanitize-recover=undefined,float-cast-overflow
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${TV_SANITIZERS})
   endif()
 endif()
 

@@ -7,7 +7,7 @@
 namespace forms {
 
 std::optional<Text> utf8ToGbk(const std::string& utf8) {
-  if (utf8.empty()) return Text();
+  if (utf8.empty()) return Text();  // what iconv gives too, so no row tells
   iconv_t cd = iconv_open("GBK", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string in = utf8;
@@ -18,7 +18,8 @@ std::optional<Text> utf8ToGbk(const std::string& utf8) {
   size_t outLeft = out.size();
   size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
   iconv_close(cd);
-  if (r == static_cast<size_t>(-1) || inLeft != 0) return std::nullopt;
+  // iconv fails whenever it leaves input behind.
+  if (r == static_cast<size_t>(-1)) return std::nullopt;
   return Text(out.data(), outPtr);
 }
 

@@ -11,7 +11,8 @@ constexpr UINT kGbk = 936;
 std::size_t widenInto(std::string_view gbk, wchar_t* out, std::size_t capacity) {
   if (capacity == 0) return 0;
   int n = 0;
-  // With no room but the NUL's, the system would only count the characters.
+  // With no room but the NUL's, the system would only count the characters. An empty
+  // text it refuses with 0 too, so no row tells that test.
   if (!gbk.empty() && capacity > 1)
     n = MultiByteToWideChar(kGbk, 0, gbk.data(), static_cast<int>(gbk.size()), out,
                             static_cast<int>(capacity - 1));

@@ -30,7 +30,8 @@ bool matchesAt(std::string_view text, std::size_t pos, std::string_view find, bo
 Text replaceText(const Text& text, const Text& find, const Text& replacement, std::int32_t start,
                  std::int32_t count, bool caseSensitive) {
   const std::size_t from = start > 1 ? static_cast<std::size_t>(start) - 1 : 0;
-  if (text.empty() || find.empty() || from >= text.size() || count == 0) return text;
+  // An empty text starts past its end, and a count of 0 stops the loop below at once.
+  if (find.empty() || from >= text.size()) return text;
 
   Text out(text, 0, from);
   out.reserve(text.size());

@@ -44,7 +44,10 @@ TEST(ReplaceText, Table) {
       // Case folding for A-Z only.
       {"aBc ABC", "abc", "1", 1, -1, false, "1 1"},
       {"aBc ABC", "abc", "1", 1, -1, true, "aBc ABC"},
-      {"[@", "{`", "1", 1, -1, false, "[@"},  // neighbours of the letters are not letters
+      {"Zz", "zZ", "1", 1, -1, false, "1"},
+      // The neighbours of the letters are not letters.
+      {"@", "`", "1", 1, -1, false, "@"},
+      {"[", "{", "1", 1, -1, false, "["},
       // A trail byte equal to the find text's byte is not a match: 0xB0 0x41 is one
       // character whose second byte is "A".
       {"\xB0\x41"

@@ -36,14 +36,14 @@ double toDouble(std::string_view text) {
     const std::size_t fracStart = i + 1;
     const std::size_t fracEnd = skipDigits(s, fracStart);
     digits += fracEnd - fracStart;
-    if (digits > 0) i = fracEnd;
+    i = fracEnd;  // a lone point has no digits and gives 0 below
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return 0.0;  // nor would strtod read a number, so no row tells
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
     const std::size_t expEnd = skipDigits(s, j);
-    if (expEnd > j) i = expEnd;
+    if (expEnd > j) i = expEnd;  // strtod stops before a bare "e" too, so no row tells
   }
   // The span is now a plain decimal number, which strtod reads without surprises.
   const Text number = s.substr(begin, i - begin);

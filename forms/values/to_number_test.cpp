@@ -52,7 +52,12 @@ TEST(ToDouble, ReadsTheLeadingNumber) {
       {"1e", 1},
       {"1e+", 1},
       {"2E-2", 0.02},
+      {"1e+2", 100},
       {"\t\r\n 7", 7},
+      {"\b7", 0},  // the bytes either side of the blanks \t..\r
+      {"\x0E"
+       "7",
+       0},
       {"abc", 0},
       {"-", 0},
       {".", 0},
@@ -95,6 +100,8 @@ TEST(ToInteger, ReadsTheLeadingInteger) {
       {"3.9", 3},
       {"1e5", 1},
       {"x1", 0},
+      {"1:", 1},  // the bytes either side of the digits
+      {"/1", 0},
       {"１２３", 123},
       {"2147483647", 2147483647},
       {"2147483648", 2147483647},
@@ -110,6 +117,9 @@ TEST(ToInteger, ConvertsOtherKinds) {
   EXPECT_EQ(toInteger(-2.9f), -2);
   EXPECT_EQ(toInteger(1e30), std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(toInteger(-1e30), std::numeric_limits<std::int32_t>::min());
+  // The first doubles past either end of the range.
+  EXPECT_EQ(toInteger(2147483648.0), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(toInteger(-2147483649.0), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(toInteger(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(toInteger(std::int64_t{0x1'0000'0005}), 5);
   EXPECT_EQ(toInteger(std::int64_t{0xFFFF'FFFF}), -1);

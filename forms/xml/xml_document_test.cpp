@@ -26,7 +26,15 @@ TEST(XmlLoad, AcceptsWellFormedDocuments) {
       "  \r\n<a>text</a>\r\n  ",
       "<a><!-- <b> --></a>",
       "<a><![CDATA[ </b> < ]]></a>",
+      "<a><![CDATA[]]></a>",
       "<a><?pi stuff?></a>",
+      // Markup ends only at its whole closing delimiter.
+      "<!-- -> <a/> --><a/>",
+      "<a><!-- -> <b> --></a>",
+      "<?pi > <a/> ?><a/>",
+      "<a><?pi > <b> ?></a>",
+      "<a><![CDATA[ ]> <b> ]]></a>",
+      "<a><![CDATA[\xB0]]></a>]]></a>",  // a trail byte that is ']' begins no "]]>"
       "<!DOCTYPE a [ <!ENTITY x \"y\"> ]><a/>",
       "<!DOCTYPE \xB0\x5B><a/>",                         // a trail byte that is '['
       "<!DOCTYPE a [ <!ENTITY x \"\xB0\x5D>\"> ]><a/>",  // and one that is ']'
@@ -58,7 +66,11 @@ TEST(XmlLoad, RefusesMalformedAndTruncatedDocuments) {
       "<a b='1",
       "<a b=1/>",
       "<a b/>",
+      "<a b/'1'/>",
+      "<a b=x1x/>",
       "<a ='1'/>",
+      "<></>",
+      "< />",
       // Bytes that end a name.
       "<!a/>",
       "<a!/>",
@@ -78,6 +90,13 @@ TEST(XmlLoad, RefusesMalformedAndTruncatedDocuments) {
       "<!DOCTYPE a><!DOCTYPE a><a/>",
       "<a/><!DOCTYPE a>",
       "<a><![CDATA[ </a>",
+      "<a><![CDATA[\xB0]]></a>",
+      "<a><![CDATA ]]></a>",
+      "<!-x --><a/>",
+      "<a><!-x --></a>",
+      "<!DOCTYP a><a/>",
+      "<!--<a/>",
+      "<a/><!--",
       "<?xml version='1.0'",
       "<!-- only a comment -->",
       "<a/><b/>",

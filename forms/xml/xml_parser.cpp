@@ -5,7 +5,8 @@
 
 // Every delimiter the parser looks for is below 0x40, and GBK trail bytes are 0x40 or
 // above, so scanning byte by byte never finds a delimiter inside a double-byte character;
-// only the brackets of a document type's internal subset need the characters.
+// only the brackets of a document type's internal subset and the "]]>" that ends a CDATA
+// section need the characters.
 
 namespace forms {
 namespace {
@@ -72,20 +73,32 @@ class Parser {
     }
   }
 
-  // Up to the ">" that closes it, past an internal subset in brackets. A trail byte may
-  // equal a bracket; a byte below 0x40 after a lead byte is none and stays a delimiter.
+  // Bytes of the character at pos_. A trail byte may equal a bracket; a byte below 0x40
+  // after a lead byte is none and stays a delimiter.
+  std::size_t charLength() const {
+    return gbkCharLength(s_, pos_) == 2 && static_cast<unsigned char>(s_[pos_ + 1]) >= 0x40 ? 2 : 1;
+  }
+
+  // Up to the ">" that closes it, past an internal subset in brackets.
   bool skipDoctype() {
     bool inSubset = false;
-    for (; pos_ < s_.size(); ++pos_) {
+    for (; pos_ < s_.size(); pos_ += charLength()) {
       const char c = s_[pos_];
-      if (gbkCharLength(s_, pos_) == 2 && static_cast<unsigned char>(s_[pos_ + 1]) >= 0x40) {
-        ++pos_;
-        continue;
-      }
       if (c == '[') inSubset = true;
       if (c == ']') inSubset = false;
       if (c == '>' && !inSubset) {
         ++pos_;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // At "<![CDATA[": past the "]]>" that ends the section, which a trail byte never begins.
+  bool skipCdata() {
+    for (pos_ += 9; pos_ < s_.size(); pos_ += charLength()) {
+      if (startsWith("]]>")) {
+        pos_ += 3;
         return true;
       }
     }
@@ -143,7 +156,7 @@ class Parser {
       pos_ += 4;
       return skipPast("-->");
     }
-    if (startsWith("<![CDATA[")) return skipPast("]]>");
+    if (startsWith("<![CDATA[")) return skipCdata();
     if (startsWith("<?")) return skipPast("?>");
     if (startsWith("</")) {
       pos_ += 2;
