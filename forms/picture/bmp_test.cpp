@@ -133,6 +133,14 @@ const BmpCase kBmpCases[] = {
        return s;
      }(),
      {kRed, kBlue}},
+    {"thirtyTwoWithAMaskOfAllBits",
+     [] {
+       BmpRecipe s = plan(2, 1, 32, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80});
+       s.compression = 3;
+       s.masks = {0xFFFFFFFF, 0, 0};
+       return s;
+     }(),
+     {kRed, 0xFF7F0000}},
     {"thirtyTwoAlphaFieldsAfterTheHeader",
      [] {
        BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
