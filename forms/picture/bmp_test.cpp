@@ -34,10 +34,12 @@ TEST(BmpFiles, WrittenByAnotherEncoderDecode) {
   }
 }
 
-TEST(BmpFiles, PixelOffsetInsideTheFileHeaderMeansAfterThePalette) {
+// The pixels of this file start at 54; an offset that points into the file header or the
+// DIB header is read as right after the palette.
+TEST(BmpFiles, PixelOffsetInsideTheHeadersMeansAfterThePalette) {
   BmpRecipe s;
   s.width = 1, s.height = 1, s.pixels = {255, 0, 0, 0};
-  for (std::uint8_t offset : {0, 13}) {
+  for (std::uint8_t offset : {0, 13, 53}) {
     ByteSet file = bmpFile(s);
     file.at(10) = offset, file.at(11) = file.at(12) = file.at(13) = 0;
     const auto picture = decodePicture(file);
@@ -133,6 +135,33 @@ const BmpCase kBmpCases[] = {
        return s;
      }(),
      {kRed, kBlue}},
+    {"thirtyTwoAlphaMaskInAFiftySixByteHeader",
+     [] {
+       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
+       s.headerSize = 56;
+       s.compression = 3;
+       s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+       return s;
+     }(),
+     {0x00FF0000, 0x800000FF}},
+    // A 52-byte header ends before the alpha mask: what follows it is pixels.
+    {"thirtyTwoFieldsInAFiftyTwoByteHeader",
+     [] {
+       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
+       s.headerSize = 52;
+       s.compression = 3;
+       s.masks = {0xFF0000, 0xFF00, 0xFF};
+       return s;
+     }(),
+     {kRed, kBlue}},
+    {"thirtyTwoWithAMaskOfAllBits",
+     [] {
+       BmpRecipe s = plan(2, 1, 32, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80});
+       s.compression = 3;
+       s.masks = {0xFFFFFFFF, 0, 0};
+       return s;
+     }(),
+     {kRed, 0xFF7F0000}},
     {"thirtyTwoAlphaFieldsAfterTheHeader",
      [] {
        BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
@@ -175,6 +204,7 @@ const BmpCase kBmpCases[] = {
     {"rle4Absolute",
      with(plan(3, 1, 4, {0, 3, 0x30, 0x20, 0, 1}), kRgbw, 2),
      {kWhite, kRed, kBlue}},
+    {"rleDataMayEndWithTheLastRow", with(plan(2, 1, 8, {2, 1, 0, 0}), kRgbw, 1), {kGreen, kGreen}},
     {"rleRunPastTheRowIsClipped", with(plan(2, 1, 8, {5, 3, 0, 1}), kRgbw, 1), {kWhite, kWhite}},
 };
 

@@ -32,6 +32,8 @@ TEST(PictureKinds, ComeFromTheSignature) {
       {{'G', 'I', 'F', '8', '7', 'a'}, PictureKind::Gif},
       {{'G', 'I', 'F', '8', '9', 'a'}, PictureKind::Gif},
       {{'G', 'I', 'F', '8', '8', 'a'}, std::nullopt},
+      {{'G', 'I', 'F', '8', '7', 'b'}, std::nullopt},
+      {{'G', 'I', 'F', '8', '9', 'b'}, std::nullopt},
       {{'B', 'M'}, PictureKind::Bmp},
       {{'B'}, std::nullopt},
       // ICO (type 1) and CUR (type 2), with a count of images that is not 0.
@@ -143,10 +145,25 @@ BmpRecipe smallBmp() {
   return s;
 }
 
-ByteSet iconWith(std::function<void(ByteSet&)> patch) {
+// A 1 x 1 core-header BMP with one byte after its pixels, its header size then set to size.
+ByteSet coreBmpWithHeaderSize(std::uint32_t size) {
+  BmpRecipe s = smallBmp();
+  s.headerSize = 12;
+  s.pixels.push_back(0);
+  ByteSet b = bmpFile(s);
+  put32(b, 14, size);
+  return b;
+}
+
+// A 1 x 1 icon image: colours, then the AND mask, one row each.
+ByteSet iconImage() {
   BmpRecipe s;
   s.width = 1, s.height = 2, s.bpp = 24, s.pixels = {0, 0, 255, 0, 0, 0, 0, 0};
-  ByteSet file = iconFile({{1, 1, 24, dibBytes(s)}});
+  return dibBytes(s);
+}
+
+ByteSet iconWith(std::function<void(ByteSet&)> patch) {
+  ByteSet file = iconFile({{1, 1, 24, iconImage()}});
   patch(file);
   return file;
 }
@@ -284,6 +301,7 @@ const CorruptionCase kCorruptions[] = {
      [] {
        BmpRecipe s = smallBmp();
        s.bpp = 7;
+       s.palette.assign(128, 0);  // all the colours that depth takes: only the depth is wrong
        return bmpFile(s);
      }},
     {"bmpEmbeddedJpeg",
@@ -340,6 +358,8 @@ const CorruptionCase kCorruptions[] = {
        put32(b, 14, 20);
        return b;
      }},
+    {"bmpHeaderSizeEleven", [] { return coreBmpWithHeaderSize(11); }},
+    {"bmpHeaderSizeThirteen", [] { return coreBmpWithHeaderSize(13); }},
     {"bmpHeaderSizeThirtyNine",
      [] {
        ByteSet b = bmpFile(smallBmp());
@@ -400,6 +420,24 @@ const CorruptionCase kCorruptions[] = {
     {"icoImagePastTheEnd", [] { return iconWith([](ByteSet& b) { put32(b, 6 + 12, 5000); }); }},
     {"icoImageSizePastTheEnd", [] { return iconWith([](ByteSet& b) { put32(b, 6 + 8, 5000); }); }},
     {"icoDirectoryCut", [] { return iconWith([](ByteSet& b) { put16(b, 4, 2); }); }},
+    {"icoMaskOneByteShort",
+     [] {
+       return iconWith([](ByteSet& b) {
+         b.pop_back();
+         put32(b, 6 + 8, std::uint32_t(b.size() - 6 - 16));
+       });
+     }},
+    {"icoOneImageTooShortForItsHeader",
+     [] {
+       return iconFile({{1, 1, 24, iconImage()}, {1, 1, 24, {40, 0, 0, 0}}});
+     }},
+    // The larger image lacks the last byte of the PNG signature: a bitmap, and a broken one.
+    {"icoImageWithAShortPngSignature",
+     [] {
+       ByteSet notPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 0};
+       notPng.resize(40, 0);
+       return iconFile({{1, 1, 24, iconImage()}, {2, 2, 24, notPng}});
+     }},
     {"icoTopDownImage",
      [] { return iconWith([](ByteSet& b) { put32(b, 22 + 8, std::uint32_t(-2)); }); }},
     {"icoImageShorterThanThePngSignature",

@@ -99,7 +99,8 @@ struct Channel {
     max = m;
   }
   std::uint8_t operator()(std::uint32_t v) const {
-    return max ? std::uint8_t(((v & mask) >> shift) * 255 / max) : 0;
+    // In 64 bits: a mask of more than 24 bits would wrap the product in 32.
+    return max ? std::uint8_t(std::uint64_t((v & mask) >> shift) * 255 / max) : 0;
   }
 };
 

@@ -170,6 +170,7 @@ std::optional<Picture> GifReader::read() {
   at_ = 13;
   if ((packed & 0x80) && !readPalette(2 << (packed & 7), global_, globalCount_))
     return std::nullopt;
+  // Each image checks the screen again, so this refuses nothing more: it spares the canvas.
   if (!fitsLimits(w, h)) return std::nullopt;
   picture_.kind = PictureKind::Gif;
   picture_.width = w;

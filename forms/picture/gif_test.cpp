@@ -87,7 +87,21 @@ INSTANTIATE_TEST_SUITE_P(Methods, GifDisposal,
                                            DisposalCase{1, {kBlue, kBlue, kGreen, kRed}},
                                            DisposalCase{2, {kClear, kClear, kGreen, kRed}},
                                            DisposalCase{3, {kRed, kRed, kGreen, kRed}},
-                                           DisposalCase{5, {kBlue, kBlue, kGreen, kRed}}));
+                                           DisposalCase{5, {kBlue, kBlue, kGreen, kRed}},
+                                           DisposalCase{7, {kBlue, kBlue, kGreen, kRed}}));
+
+// Disposal 2 clears the image's own rectangle and nothing around it.
+TEST(GifFrames, DisposalClearsOnlyTheImagesRectangle) {
+  GifRecipe plan{3, 3, kFour};
+  plan.images.push_back(image(0, 0, 3, 3, std::vector<std::uint8_t>(9, 1)));
+  plan.images.push_back(image(1, 1, 1, 1, {3}));
+  plan.images.back().disposal = 2;
+  plan.images.push_back(image(0, 0, 1, 1, {2}));
+  const auto picture = decodePicture(gifFile(plan));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(frame(*picture, 2),
+            (std::vector<std::uint32_t>{kGreen, kRed, kRed, kRed, kClear, kRed, kRed, kRed, kRed}));
+}
 
 TEST(GifFrames, TransparentIndexShowsWhatLiesBelow) {
   GifRecipe plan{4, 1, kFour};
@@ -158,18 +172,29 @@ TEST(GifFrames, ImageReachingPastTheScreenIsClipped) {
   EXPECT_EQ(frame(*picture, 0), (std::vector<std::uint32_t>{kClear, kClear, kClear, kRed}));
 }
 
-TEST(GifFrames, AScreenOfThePixelBudgetDecodes) {
-  GifRecipe plan{4096, 4096, kFour};
-  plan.images.push_back(image(0, 0, 2, 1, {1, 2}));
-  const auto picture = decodePicture(gifFile(plan));
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(pixelAt(*picture, 1, 0), kGreen);
+TEST(GifFrames, ScreensAndImagesAtTheLimitsDecode) {
+  const struct {
+    int width, height;  // the screen's; the image covers the first w x h of it
+    int w, h;
+  } cases[] = {
+      {4096, 4096, 2, 1},  // the pixel budget
+      {kMaxPictureSide, 1, kMaxPictureSide, 1},
+      {1, kMaxPictureSide, 1, kMaxPictureSide},
+  };
+  for (const auto& c : cases) {
+    GifRecipe plan{c.width, c.height, kFour};
+    plan.images.push_back(image(0, 0, c.w, c.h, std::vector<std::uint8_t>(c.w * c.h, 2)));
+    const auto picture = decodePicture(gifFile(plan));
+    ASSERT_TRUE(picture) << c.width << "x" << c.height;
+    EXPECT_EQ(pixelAt(*picture, c.w - 1, c.h - 1), kGreen) << c.width << "x" << c.height;
+  }
 }
 
 TEST(GifFrames, ImageWithoutPixelsShowsTheScreenAsItIs) {
   GifRecipe plan{2, 1, kFour};
   plan.images.push_back(image(0, 0, 2, 1, {1, 2}));
   plan.images.push_back(image(1, 0, 0, 1, {}));
+  plan.images.back().minCodeSize = 0;  // no data is decoded, so no code size is checked
   const auto picture = decodePicture(gifFile(plan));
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->frames.size(), 2u);
@@ -203,19 +228,20 @@ TEST_P(GifLoop, CountComesFromTheApplicationBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, GifLoop,
                          ::testing::Values(LoopCase{-1, 2, 1}, LoopCase{0, 2, 0}, LoopCase{5, 2, 5},
-                                           LoopCase{0, 1, 1}));
+                                           LoopCase{0, 1, 1}, LoopCase{300, 2, 300}));
 
 // The count of 5 is taken from sub-block 1 of a block of either name only, and only when
 // the sub-block holds it whole; otherwise the animation plays once.
 TEST(GifStructure, RepeatCountComesOnlyFromAWholeRepeatBlock) {
   const struct {
-    const char* name;
+    std::string name;
     ByteSet data;  // the first sub-block, its length byte included
     int loopCount;
   } cases[] = {
-      {"NETSCAPE2.0", {3, 1, 5, 0}, 5}, {"ANIMEXTS1.0", {3, 1, 5, 0}, 5},
-      {"NETSCAPE2.1", {3, 1, 5, 0}, 1}, {"NETSCAPE2.0", {3, 2, 5, 0}, 1},
-      {"NETSCAPE2.0", {2, 1, 5}, 1},    {"NETSCAPE2.0", {1, 1}, 1},
+      {"NETSCAPE2.0", {3, 1, 5, 0}, 5},  {"ANIMEXTS1.0", {3, 1, 5, 0}, 5},
+      {"NETSCAPE2.1", {3, 1, 5, 0}, 1},  {"NETSCAPE2.0", {3, 2, 5, 0}, 1},
+      {"NETSCAPE2.0", {2, 1, 5}, 1},     {"NETSCAPE2.0", {1, 1}, 1},
+      {"NETSCAPE2.0+", {3, 1, 5, 0}, 1},
   };
   for (const auto& c : cases) {
     GifRecipe plan{1, 1, kFour};
@@ -224,9 +250,12 @@ TEST(GifStructure, RepeatCountComesOnlyFromAWholeRepeatBlock) {
     ByteSet bytes = gifFile(plan);
     const std::string stored = "NETSCAPE2.0";
     const auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
-    std::copy(c.name, c.name + 11, at);
+    ASSERT_EQ(at[-1], 11);
     ASSERT_EQ(at[11], 3);
-    bytes.insert(bytes.erase(at + 11, at + 15), c.data.begin(), c.data.end());
+    at[-1] = std::uint8_t(c.name.size());
+    ByteSet block(c.name.begin(), c.name.end());
+    block.insert(block.end(), c.data.begin(), c.data.end());
+    bytes.insert(bytes.erase(at, at + 15), block.begin(), block.end());
     const auto picture = decodePicture(bytes);
     ASSERT_TRUE(picture) << c.name << " " << c.data.size();
     EXPECT_EQ(picture->loopCount, c.loopCount) << c.name << " " << c.data.size();
@@ -276,6 +305,14 @@ TEST(GifLzwStreams, IndexesPastThePictureAreDropped) {
   EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3, 1}));
 }
 
+TEST(GifLzwStreams, TheLastCodeMayEndWithTheBytes) {
+  // 8-bit codes: clear (128), then index 5; no end code follows.
+  const ByteSet data = {0x80, 0x05};
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(decodeGifLzw(data.data(), data.size(), 7, 1, out));
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{5}));
+}
+
 TEST(GifLzwStreams, RefusesBrokenStreams) {
   std::vector<std::uint8_t> out;
   const ByteSet good = lzwEncode({1, 2, 3, 1, 2, 3}, 2);
@@ -284,6 +321,9 @@ TEST(GifLzwStreams, RefusesBrokenStreams) {
       << "end code before the picture is full";
   EXPECT_FALSE(decodeGifLzw(good.data(), 1, 2, 6, out)) << "bytes end before the picture is full";
   EXPECT_FALSE(decodeGifLzw(good.data(), good.size(), 1, 6, out)) << "code size below 2";
+  // 2-bit codes: clear (2), then index 1, a whole stream were code size 1 allowed.
+  const ByteSet one = {0b0110};
+  EXPECT_FALSE(decodeGifLzw(one.data(), one.size(), 1, 1, out)) << "code size below 2";
   EXPECT_FALSE(decodeGifLzw(good.data(), good.size(), 9, 6, out)) << "code size above 8";
   // 10-bit codes: clear (512), then index 300, which no byte can hold.
   const ByteSet nine = {0x00, 0b10110010, 0b00000100};

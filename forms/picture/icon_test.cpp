@@ -31,12 +31,21 @@ INSTANTIATE_TEST_SUITE_P(Wanted, IconSizes,
                          ::testing::Values(IconSizeCase{0, 48, kBlue}, IconSizeCase{48, 48, kBlue},
                                            IconSizeCase{32, 32, kGreen}, IconSizeCase{16, 16, kRed},
                                            IconSizeCase{20, 32, kGreen}, IconSizeCase{8, 16, kRed},
-                                           IconSizeCase{100, 48, kBlue}));
+                                           IconSizeCase{100, 48, kBlue},
+                                           IconSizeCase{-1, 48, kBlue}));
 
 TEST(IconFiles, DecodePictureGivesTheLargestImage) {
   const auto picture = decodePicture(readFixture("three.ico"));
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 48);
+}
+
+TEST(IconFiles, DecodeIconTakesIconAndCursorFilesOnly) {
+  for (const auto& [at, value] : {std::pair{0, 1}, std::pair{2, 3}}) {
+    ByteSet file = readFixture("three.ico");
+    file.at(at) = std::uint8_t(value);
+    EXPECT_FALSE(decodeIcon(file)) << "byte " << at << " = " << value;
+  }
 }
 
 TEST(IconFiles, PngImagesAreSkipped) { EXPECT_FALSE(decodePicture(readFixture("png-only.ico"))); }

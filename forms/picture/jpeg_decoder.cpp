@@ -14,7 +14,8 @@ namespace {
 // A progressive file may hold any number of scans, each one a full pass over the
 // coefficients; a hostile one makes decoding take minutes. Real files have a dozen.
 constexpr int kMaxScans = 256;
-// libjpeg's own working memory (a progressive file buffers all its coefficients).
+// libjpeg's own working memory (a progressive file buffers all its coefficients). A file
+// within the picture limits needs far less; the cap bounds whatever we did not count.
 constexpr long kMaxLibjpegMemory = 256L * 1024 * 1024;
 
 struct ErrorManager {

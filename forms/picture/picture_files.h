@@ -51,7 +51,7 @@ struct GifRecipe {
 ByteSet gifFile(const GifRecipe& plan);
 
 struct BmpRecipe {
-  std::uint32_t headerSize = 40;  // 12, 40, 108 or 124
+  std::uint32_t headerSize = 40;  // 12, 40, or 52 and up
   std::int32_t width = 0, height = 0;
   std::uint16_t bpp = 24;
   std::uint32_t compression = 0;
