@@ -36,20 +36,11 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 // Longest address the engine follows; longer ones come only from broken servers.
 constexpr std::size_t kUrlLimit = 2048;
 
-// Bytes of the character at pos of a name. A GBK trail byte lies in 0x40..0xFE, so a lead
-// byte before a lower byte ('/', '?', a control byte) makes no character with it, and that
-// byte is read for itself. No row shows the length test: at the last byte gbkCharLength
-// gives 1 as well.
-std::size_t nameCharLength(const std::string& text, std::size_t pos) {
-  if (pos + 1 < text.size() && static_cast<unsigned char>(text[pos + 1]) < 0x40) return 1;
-  return forms::gbkCharLength(text, pos);
-}
-
 // Position after the last byte that is `sep1` or `sep2` as a character of its own
 // (a GBK trail byte may equal '\\'); 0 when there is none.
 std::size_t afterLastSeparator(const std::string& text, char sep1, char sep2) {
   std::size_t after = 0;
-  for (std::size_t i = 0; i < text.size(); i += nameCharLength(text, i))
+  for (std::size_t i = 0; i < text.size(); i += forms::gbkDelimitedCharLength(text, i))
     if (text[i] == sep1 || text[i] == sep2) after = i + 1;
   return after;
 }
@@ -114,7 +105,7 @@ std::string safeFileName(const std::string& name) {
   // rule's below; "." passes it, being a harmless part of a longer entry name.
   if (base == "." || base.size() > 200) return "";
   // A trail byte may look like '|' and is part of its character.
-  for (std::size_t i = 0; i < base.size(); i += nameCharLength(base, i)) {
+  for (std::size_t i = 0; i < base.size(); i += forms::gbkDelimitedCharLength(base, i)) {
     const auto c = static_cast<unsigned char>(base[i]);
     if (c < 0x20 || std::string_view("<>\"|?*").find(base[i]) != std::string_view::npos) return "";
   }

@@ -50,7 +50,7 @@ void checkFileName(const std::string& name) {
   if (safe.empty()) return;
   if (!forms::isSafeEntryName(safe)) __builtin_trap();
   // A separator may only appear as the second byte of a double-byte character.
-  for (std::size_t at = 0; at < safe.size(); at += forms::gbkCharLength(safe, at))
+  for (std::size_t at = 0; at < safe.size(); at += forms::gbkDelimitedCharLength(safe, at))
     if (safe[at] == '/' || safe[at] == '\\') __builtin_trap();
 }
 

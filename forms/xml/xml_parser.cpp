@@ -73,16 +73,11 @@ class Parser {
     }
   }
 
-  // Bytes of the character at pos_. A trail byte may equal a bracket; a byte below 0x40
-  // after a lead byte is none and stays a delimiter.
-  std::size_t charLength() const {
-    return gbkCharLength(s_, pos_) == 2 && static_cast<unsigned char>(s_[pos_ + 1]) >= 0x40 ? 2 : 1;
-  }
-
-  // Up to the ">" that closes it, past an internal subset in brackets.
+  // Up to the ">" that closes it, past an internal subset in brackets, which a trail byte
+  // that equals a bracket neither opens nor ends.
   bool skipDoctype() {
     bool inSubset = false;
-    for (; pos_ < s_.size(); pos_ += charLength()) {
+    for (; pos_ < s_.size(); pos_ += gbkDelimitedCharLength(s_, pos_)) {
       const char c = s_[pos_];
       if (c == '[') inSubset = true;
       if (c == ']') inSubset = false;
@@ -96,7 +91,7 @@ class Parser {
 
   // At "<![CDATA[": past the "]]>" that ends the section, which a trail byte never begins.
   bool skipCdata() {
-    for (pos_ += 9; pos_ < s_.size(); pos_ += charLength()) {
+    for (pos_ += 9; pos_ < s_.size(); pos_ += gbkDelimitedCharLength(s_, pos_)) {
       if (startsWith("]]>")) {
         pos_ += 3;
         return true;
