@@ -38,14 +38,19 @@ def one_close(package, rng):
     installation = Installation()
     try:
         with PackageServer(package, mode="paced", rate=PACKAGE_RATE) as server:
+            started = time.time()
             u = Updater(installation, words(server.url()))
             if not u.shown(120):
                 u.kill()
                 return "the window did not show within 120 s"
+            shown = time.time()
             # Closed at once or after a while, while the data steps go on.
             time.sleep(rng.uniform(0, 2.5))
             close_window()
+            closed = time.time()
             code = u.wait(END_LIMIT)
+            print("  shown after %.1f s, ended %.1f s after the close"
+                  % (shown - started, time.time() - closed), flush=True)
             if code is None:
                 u.kill()
                 return "still running %d s after the close" % END_LIMIT
