@@ -74,6 +74,15 @@ BmpRecipe with(BmpRecipe s, std::vector<std::uint32_t> palette, std::uint32_t co
   s.compression = compression;
   return s;
 }
+// Channel masks (bit fields, compression 3, or 6 with an alpha mask) in a header of `headerSize`.
+const std::vector<std::uint32_t> kArgbMasks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+BmpRecipe fields(BmpRecipe s, std::vector<std::uint32_t> masks, std::uint32_t headerSize = 40,
+                 std::uint32_t compression = 3) {
+  s.masks = std::move(masks);
+  s.headerSize = headerSize;
+  s.compression = compression;
+  return s;
+}
 
 // Each 3 x 2 unless said otherwise; rows are stored bottom row first unless the height
 // is negative, and padded to four bytes.
@@ -104,12 +113,7 @@ const BmpCase kBmpCases[] = {
      {kRed, kBlue}},
     {"sixteenBit555", plan(2, 1, 16, {0x00, 0x7C, 0x1F, 0x00}), {kRed, kBlue}},
     {"sixteenBit565Fields",
-     [] {
-       BmpRecipe s = plan(2, 1, 16, {0xE0, 0x07, 0x00, 0xF8});
-       s.compression = 3;
-       s.masks = {0xF800, 0x07E0, 0x001F};
-       return s;
-     }(),
+     fields(plan(2, 1, 16, {0xE0, 0x07, 0x00, 0xF8}), {0xF800, 0x07E0, 0x001F}),
      {kGreen, kRed}},
     {"twentyFourTopDown",
      plan(2, -2, 24, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0}),
@@ -118,57 +122,23 @@ const BmpCase kBmpCases[] = {
      plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80}),
      {kRed, kBlue}},
     {"thirtyTwoWithAlphaMask",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
-       s.headerSize = 124;
-       s.compression = 3;
-       s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80}), kArgbMasks, 124),
      {0x00FF0000, 0x800000FF}},
     {"thirtyTwoAlphaMaskAllZeroIsOpaque",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0, 255, 0, 0, 0});
-       s.headerSize = 108;
-       s.compression = 3;
-       s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0, 0, 255, 0, 255, 0, 0, 0}), kArgbMasks, 108),
      {kRed, kBlue}},
     {"thirtyTwoAlphaMaskInAFiftySixByteHeader",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
-       s.headerSize = 56;
-       s.compression = 3;
-       s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80}), kArgbMasks, 56),
      {0x00FF0000, 0x800000FF}},
     // A 52-byte header ends before the alpha mask: what follows it is pixels.
     {"thirtyTwoFieldsInAFiftyTwoByteHeader",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
-       s.headerSize = 52;
-       s.compression = 3;
-       s.masks = {0xFF0000, 0xFF00, 0xFF};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80}), {0xFF0000, 0xFF00, 0xFF}, 52),
      {kRed, kBlue}},
     {"thirtyTwoWithAMaskOfAllBits",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80});
-       s.compression = 3;
-       s.masks = {0xFFFFFFFF, 0, 0};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80}), {0xFFFFFFFF, 0, 0}),
      {kRed, 0xFF7F0000}},
     {"thirtyTwoAlphaFieldsAfterTheHeader",
-     [] {
-       BmpRecipe s = plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80});
-       s.compression = 6;
-       s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-       return s;
-     }(),
+     fields(plan(2, 1, 32, {0, 0, 255, 0x00, 255, 0, 0, 0x80}), kArgbMasks, 40, 6),
      {0x00FF0000, 0x800000FF}},
     {"eightBitAllColoursListed",
      [] {
