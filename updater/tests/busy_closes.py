@@ -14,7 +14,8 @@ import time
 
 from busy_updates import on_a_busy_machine
 from package_server import PackageServer
-from updater_e2e import Installation, Updater, close_window, make_zip, read, words
+from updater_e2e import (TITLE, Installation, Updater, close_window, make_zip, mapped_window, read,
+                         wait_for, words)
 
 # The package arrives at 32 KiB/s a connection, some 50 s in all, so that the close comes
 # while the connections still receive, however slowly a busy machine starts the programs.
@@ -40,9 +41,12 @@ def one_close(package, rng):
         with PackageServer(package, mode="paced", rate=PACKAGE_RATE) as server:
             started = time.time()
             u = Updater(installation, words(server.url()))
-            if not u.shown(120):
+            # Looked for with xdotool alone: a probe started under Wine for each look would
+            # take its own share of the starved machine.
+            if not wait_for(lambda: mapped_window(TITLE), 120):
                 u.kill()
-                return "the window did not show within 120 s"
+                # Requests show how far the start got: the window shows once the download began.
+                return "the window did not show within 120 s (%d requests)" % len(server.requests)
             shown = time.time()
             # Closed at once or after a while, while the data steps go on.
             time.sleep(rng.uniform(0, 2.5))
