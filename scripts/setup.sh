@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prepares this machine (Debian 12) for building and testing: system packages, the
-# zh_CN.GBK locale, the cross-built dependencies in .deps/ and the project's Wine
-# prefix. Idempotent; when everything is present it only checks and returns.
+# zh_CN.GBK and en_US.UTF-8 locales, the cross-built dependencies in .deps/ and the
+# project's Wine prefix. Idempotent; when everything is present it only checks and
+# returns.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SUDO=
@@ -14,6 +15,7 @@ PACKAGES=(
   fonts-wqy-zenhei fonts-wqy-microhei fonts-wine locales
   cmake ninja-build googletest libjpeg-dev libminizip-dev zlib1g-dev clang clang-format
   python3 python3-pil nginx-light aria2 curl dpkg-dev
+  zip p7zip-full libarchive-tools openjdk-17-jdk-headless
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -36,10 +38,15 @@ elif [ -n "${NEED_UPDATE:-}" ]; then
   $SUDO apt-get update -qq
 fi
 
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.gbk'; then
-  grep -qx 'zh_CN.GBK GBK' /etc/locale.gen || echo 'zh_CN.GBK GBK' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
-fi
+# Wine runs in zh_CN.GBK; the zip writers of the updater's tests write UTF-8 names only
+# in a UTF-8 locale.
+need_locales=
+for pair in 'zh_CN.gbk:zh_CN.GBK GBK' 'en_US.utf8:en_US.UTF-8 UTF-8'; do
+  locale -a 2>/dev/null | grep -qix "${pair%%:*}" && continue
+  grep -qx "${pair#*:}" /etc/locale.gen || echo "${pair#*:}" | $SUDO tee -a /etc/locale.gen >/dev/null
+  need_locales=1
+done
+[ -z "$need_locales" ] || $SUDO locale-gen >/dev/null
 
 bash "$ROOT/scripts/build-deps.sh" i686
 # The 64-bit set is only needed where the test build falls back to 64-bit Wine.
