@@ -17,6 +17,7 @@
 #include "download/socket_stream.h"
 #include "download/task.h"
 #include "download/url_parts.h"
+#include "forms/values/gbk.h"
 
 namespace download {
 
@@ -253,7 +254,7 @@ class Connection {
   // The local path, after the same-name question; nullopt when the download is given up.
   std::optional<std::string> localPath(const ReplyHeader& reply, const UrlParts& parts) {
     std::string path = task_.param().localFile;
-    if (!path.empty() && path.back() == '\\') {
+    if (forms::gbkEndsWithOneOf(path, "\\")) {
       std::string name = safeFileName(reply.fileName);
       if (name.empty()) name = fileNameFromPath(parts.path);
       if (name.empty()) {

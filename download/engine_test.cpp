@@ -985,7 +985,7 @@ class MappedFileTest : public ::testing::Test {
   }
 
   std::string folder_;
-  std::vector<std::string> created_{"pkg.zip", "pkg(1).zip", "named.bin"};
+  std::vector<std::string> created_{"pkg.zip", "pkg(1).zip", "named.bin", "乗"};
 };
 
 TEST_F(MappedFileTest, LargeFileByteIdenticalAndFolderTargets) {
@@ -1011,6 +1011,15 @@ TEST_F(MappedFileTest, LargeFileByteIdenticalAndFolderTargets) {
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.count(kConnectionEnded), 5);
     EXPECT_TRUE(read("pkg.zip") == file);
+  }
+  {
+    // A file whose name ends in the trail byte 0x5C ("乗" is 81 5C) is no folder.
+    Recorder recorder;
+    Download download;
+    ASSERT_TRUE(
+        startDownloadWith(download, paramFor(server.url("/pkg.zip"), folder_ + "乗", 5), hooks));
+    ASSERT_TRUE(recorder.waitForEnd());
+    EXPECT_TRUE(read("乗") == file);
   }
   {
     // The folder form takes its name from Content-Disposition, kept inside the folder.

@@ -5,10 +5,7 @@
 namespace download {
 
 std::string renamedPath(const std::string& path, int attempt) {
-  // The file name begins after the last '\' or '/' that is a character of its own.
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < path.size(); i += forms::gbkCharLength(path, i))
-    if (path[i] == '\\' || path[i] == '/') nameStart = i + 1;
+  const std::size_t nameStart = forms::gbkAfterLastOf(path, "\\/");
   std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot < nameStart || dot == nameStart) dot = path.size();
   std::string stem = path.substr(0, dot);

@@ -36,15 +36,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
 // Longest address the engine follows; longer ones come only from broken servers.
 constexpr std::size_t kUrlLimit = 2048;
 
-// Position after the last byte that is `sep1` or `sep2` as a character of its own
-// (a GBK trail byte may equal '\\'); 0 when there is none.
-std::size_t afterLastSeparator(const std::string& text, char sep1, char sep2) {
-  std::size_t after = 0;
-  for (std::size_t i = 0; i < text.size(); i += forms::gbkDelimitedCharLength(text, i))
-    if (text[i] == sep1 || text[i] == sep2) after = i + 1;
-  return after;
-}
-
 }  // namespace
 
 std::optional<UrlParts> parseUrl(const std::string& url) {
@@ -100,7 +91,7 @@ std::optional<std::string> resolveLocation(const UrlParts& current, const std::s
 }
 
 std::string safeFileName(const std::string& name) {
-  std::string base = name.substr(afterLastSeparator(name, '/', '\\'));
+  std::string base = name.substr(forms::gbkAfterLastOf(name, "/\\"));
   // An empty name, "..", ':' and device names ("CON", "nul.zip") are the entry-name
   // rule's below; "." passes it, being a harmless part of a longer entry name.
   if (base == "." || base.size() > 200) return "";

@@ -19,7 +19,7 @@ void put32(std::string& out, std::uint32_t v) {
 void putEntryFields(std::string& out, const ZipEntry& e, std::uint16_t method, std::uint32_t crc,
                     std::size_t storedSize) {
   put16(out, 20);
-  put16(out, 0);
+  put16(out, e.flags);
   put16(out, method);
   put16(out, e.dosTime);
   put16(out, e.dosDate);
@@ -27,7 +27,7 @@ void putEntryFields(std::string& out, const ZipEntry& e, std::uint16_t method, s
   put32(out, static_cast<std::uint32_t>(storedSize));
   put32(out, static_cast<std::uint32_t>(e.data.size()));
   put16(out, static_cast<std::uint32_t>(e.name.size()));
-  put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(e.extra.size()));
 }
 
 std::string deflateRaw(const std::string& data) {
@@ -49,18 +49,19 @@ std::string deflateRaw(const std::string& data) {
 std::string makeZip(const std::vector<ZipEntry>& entries) {
   std::string file, directory;
   for (const ZipEntry& e : entries) {
-    std::string stored = e.deflate ? deflateRaw(e.data) : e.data;
+    const bool deflated = e.deflate && e.method < 0;
+    std::string stored = deflated ? deflateRaw(e.data) : e.data;
     // A final block of the reserved type: inflate stops with a data error.
     if (e.damaged) stored = std::string("\x07", 1) + stored;
     std::uint32_t crc =
         crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
     if (e.wrongCrc) crc ^= 0x5A5A5A5A;
-    const std::uint16_t method = e.deflate ? 8 : 0;
+    const auto method = static_cast<std::uint16_t>(e.method >= 0 ? e.method : deflated ? 8 : 0);
 
     const auto offset = static_cast<std::uint32_t>(file.size());
     put32(file, 0x04034B50);
     putEntryFields(file, e, method, crc, stored.size());
-    file += e.name + stored;
+    file += e.name + e.extra + stored;
 
     put32(directory, 0x02014B50);
     put16(directory, e.madeBy);
@@ -70,7 +71,7 @@ std::string makeZip(const std::vector<ZipEntry>& entries) {
     put16(directory, 0);
     put32(directory, e.externalAttributes);
     put32(directory, offset);
-    directory += e.name;
+    directory += e.name + e.extra;
   }
   const auto directoryAt = static_cast<std::uint32_t>(file.size());
   file += directory;

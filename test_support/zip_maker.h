@@ -16,6 +16,9 @@ struct ZipEntry {
   std::uint16_t dosDate = 0x50B1;        // 2020-05-17
   bool wrongCrc = false;                 // store a CRC that does not match the data
   bool damaged = false;                  // compressed data that cannot be inflated
+  std::uint16_t flags = 0;               // general-purpose flag: bit 0 encrypted, 11 UTF-8 name
+  int method = -1;                       // another method's number, the data stored as given
+  std::string extra{};                   // the extra field, in both headers
 };
 
 std::string makeZip(const std::vector<ZipEntry>& entries);

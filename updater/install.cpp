@@ -1,5 +1,6 @@
 // The install step: unpack the package into the staging folder, copy that tree over the
 // installation, clean up, start the navigator again and end.
+#include "forms/values/gbk.h"
 #include "forms/values/text_cut.h"
 #include "forms/files/file_search.h"
 #include "forms/files/folder_ops.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr std::int32_t kFolderAttribute = 0x10;
 
+// Read by characters: a folder whose name ends in a character with the trail byte 0x5C
+// still needs its backslash.
 void endWithBackslash(forms::Text& path) {
-  if (forms::rightText(path, 1) != "\\") path += "\\";
+  if (!forms::gbkEndsWithOneOf(path, "\\")) path += "\\";
 }
 
 // An unpack that failed installs nothing: the staging tree may hold only part of the

@@ -7,6 +7,7 @@
 #include "forms/runtime/core.h"
 #include "forms/runtime/hidden_window.h"
 #include "forms/runtime/window_thread.h"
+#include "forms/values/gbk.h"
 
 namespace forms {
 
@@ -41,12 +42,10 @@ void setCurrentDirectoryToProgram() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
-  for (DWORD i = n; i-- > 0;)
-    if (path[i] == '\\') {
-      path[i] = 0;
-      SetCurrentDirectoryA(path);
-      return;
-    }
+  const std::size_t afterSlash = gbkAfterLastOf(std::string_view(path, n), "\\");
+  if (afterSlash == 0) return;
+  path[afterSlash - 1] = 0;
+  SetCurrentDirectoryA(path);
 }
 
 }  // namespace

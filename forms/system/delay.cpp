@@ -4,8 +4,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <atomic>
-
 #include "base/handles.h"
 #include "forms/system/system_ops.h"
 
@@ -49,46 +47,18 @@ void sleepAtFinePeriod(DWORD ms) {
   if (raised) timeEndPeriod(1);
 }
 
-double seconds() {
-  LARGE_INTEGER frequency, counter;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Whether the high-resolution timer keeps closer to the asked time than a sleep at the
-// fine period: a system may accept the timer's flag without keeping to it (under Wine
-// its timers wait on the server and come later than a sleep). Three tries of each, once.
-bool timerIsCloser(HANDLE timer) {
-  double onTimer = 0, asleep = 0;
-  for (int i = 0; i < 3; ++i) {
-    double start = seconds();
-    waitOnTimer(timer, 1);
-    onTimer += seconds() - start;
-    start = seconds();
-    sleepAtFinePeriod(1);
-    asleep += seconds() - start;
-  }
-  return onTimer <= asleep;
-}
-
-enum class Way { Unknown, Timer, Sleep };
-std::atomic<Way> chosen{Way::Unknown};
-
 }  // namespace
 
+// The way is chosen by what the system offers, never by timing tries of each: the
+// high-resolution timer wherever it can be made, the fine period elsewhere (before
+// Windows 10 1803). On a busy machine a try is decided by the scheduler, and under Wine a
+// 1 ms Sleep at a low priority yields behind busy programs for some 130 ms.
 void delay(std::int32_t ms) {
   if (ms <= 0) {
     Sleep(0);
     return;
   }
-  HANDLE timer = highResolutionTimer();
-  Way way = chosen.load();
-  if (way == Way::Unknown) {
-    way = timer && timerIsCloser(timer) ? Way::Timer : Way::Sleep;
-    chosen = way;
-  }
-  if (way == Way::Timer && timer)
+  if (HANDLE timer = highResolutionTimer())
     waitOnTimer(timer, static_cast<DWORD>(ms));
   else
     sleepAtFinePeriod(static_cast<DWORD>(ms));

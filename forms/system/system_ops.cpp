@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "base/handles.h"
+#include "forms/values/gbk.h"
 #include "forms/values/gbk_wide.h"
 #include "forms/values/to_text.h"
 
@@ -49,9 +50,9 @@ bool runProgram(const Text& commandLine, bool wait, std::int32_t windowMode) {
 Text getRunDirectory() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  Text p(path, n < MAX_PATH ? n : 0);
-  std::size_t slash = p.rfind('\\');
-  return slash == Text::npos ? Text() : p.substr(0, slash);
+  const Text p(path, n < MAX_PATH ? n : 0);
+  const std::size_t afterSlash = gbkAfterLastOf(p, "\\");
+  return afterSlash == 0 ? Text() : p.substr(0, afterSlash - 1);
 }
 
 bool createDirectory(const Text& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }

@@ -39,4 +39,15 @@ Text foldFullWidth(std::string_view text) {
   return out;
 }
 
+std::size_t gbkAfterLastOf(std::string_view text, std::string_view chars) {
+  std::size_t after = 0;
+  for (std::size_t i = 0; i < text.size(); i += gbkDelimitedCharLength(text, i))
+    if (chars.find(text[i]) != std::string_view::npos) after = i + 1;
+  return after;
+}
+
+bool gbkEndsWithOneOf(std::string_view text, std::string_view chars) {
+  return !text.empty() && gbkAfterLastOf(text, chars) == text.size();
+}
+
 }  // namespace forms

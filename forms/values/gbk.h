@@ -26,6 +26,14 @@ inline std::size_t gbkDelimitedCharLength(std::string_view text, std::size_t pos
   return n == 2 && static_cast<unsigned char>(text[pos + 1]) < 0x40 ? 1 : n;
 }
 
+// Offset just after the last character of text that is one of `chars` (ASCII), 0 when
+// there is none. A path is cut and judged by characters, read from its start: the trail
+// byte 0x5C of some 116 characters ("\x81\x5C" and the like) is no backslash.
+std::size_t gbkAfterLastOf(std::string_view text, std::string_view chars);
+
+// Whether the last character of text is one of `chars`, read the same way.
+bool gbkEndsWithOneOf(std::string_view text, std::string_view chars);
+
 // Full-width forms of ASCII characters (the ideographic blank counting as the blank)
 // become the ASCII character; everything else, other double-byte characters included,
 // is copied as it is.

@@ -1,7 +1,7 @@
 #pragma once
-// UTF-8 source text to the GBK bytes that every text of the system is. Through the C
-// library's iconv, so only in the host build, where the template compiler reads its
-// UTF-8 window sources.
+// UTF-8 text to the GBK bytes that every text of the system is: the template compiler's
+// UTF-8 window sources, and zip entry names stored in UTF-8. Through the C library's iconv
+// in the host build, through the system's code pages in the Windows build.
 #include <optional>
 #include <string>
 

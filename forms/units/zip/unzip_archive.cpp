@@ -4,11 +4,15 @@
 
 #include <minizip/unzip.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/handles.h"
 #include "base/unique_handle.h"
 #include "forms/files/entry_name.h"
+#include "forms/files/entry_name_gbk.h"
+#include "forms/values/gbk.h"
 
 namespace forms {
 namespace {
@@ -19,7 +23,7 @@ struct ZipTraits : base::NullIsInvalid<unzFile> {
 using ZipReader = base::UniqueHandle<ZipTraits>;
 
 struct Entry {
-  Text name;
+  Text name;  // GBK, with the separators as stored
   unz_file_info info;
 };
 
@@ -54,19 +58,34 @@ bool looksLikeZip(const Text& path) {
          head[1] == 'K' && head[2] == 3 && head[3] == 4;
 }
 
+// The current entry's header, its name made GBK; false when it cannot be read or its name
+// has no GBK form.
 bool readEntry(unzFile zip, Entry& entry) {
-  char name[1024];
-  if (unzGetCurrentFileInfo(zip, &entry.info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
+  if (unzGetCurrentFileInfo(zip, &entry.info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return false;
-  // A name longer than the buffer arrives cut; refuse it rather than unpack it cut.
-  if (entry.info.size_filename >= sizeof(name)) return false;
-  entry.name.assign(name, entry.info.size_filename);
+  std::string name(entry.info.size_filename, '\0');
+  std::string extra(entry.info.size_file_extra, '\0');
+  if (unzGetCurrentFileInfo(zip, &entry.info, name.data(), name.size(), extra.data(), extra.size(),
+                            nullptr, 0) != UNZ_OK)
+    return false;
+  std::optional<Text> gbk =
+      entryNameAsGbk(name, static_cast<std::uint16_t>(entry.info.flag), extra);
+  if (!gbk) return false;
+  entry.name = std::move(*gbk);
   return true;
 }
 
+// Only stored and deflated entries are read. The zip library hands out an entry in a
+// method it lacks (bzip2) as its raw bytes, and an encrypted one needs a password.
+bool isReadable(const Entry& entry) {
+  constexpr uLong kStored = 0, kDeflated = 8, kEncrypted = 1;
+  const uLong method = entry.info.compression_method;
+  return (method == kStored || method == kDeflated) && !(entry.info.flag & kEncrypted);
+}
+
+// By characters: a name that ends in a character with the trail byte 0x5C is a file.
 bool isFolderEntry(const Entry& entry) {
-  const char last = entry.name.empty() ? 0 : entry.name.back();
-  return (entry.info.external_fa & FILE_ATTRIBUTE_DIRECTORY) || last == '/' || last == '\\';
+  return (entry.info.external_fa & FILE_ATTRIBUTE_DIRECTORY) || gbkEndsWithOneOf(entry.name, "/\\");
 }
 
 // Made on a Unix system (the upper byte of "version made by" is 3) with the S_IFLNK mode.
@@ -74,11 +93,13 @@ bool isLinkEntry(const Entry& entry) {
   return (entry.info.version >> 8) == 3 && ((entry.info.external_fa >> 16) & 0170000) == 0120000;
 }
 
-bool checkAllNames(unzFile zip, uLong count) {
+// Every entry is looked at before anything is written: a package that cannot be unpacked
+// whole is not unpacked at all.
+bool checkAllEntries(unzFile zip, uLong count) {
   if (unzGoToFirstFile(zip) != UNZ_OK) return false;
   for (uLong i = 0; i < count; ++i) {
     Entry entry;
-    if (!readEntry(zip, entry) || !isSafeEntryName(entry.name)) return false;
+    if (!readEntry(zip, entry) || !isSafeEntryName(entry.name) || !isReadable(entry)) return false;
     if (i + 1 < count && unzGoToNextFile(zip) != UNZ_OK) return false;
   }
   return unzGoToFirstFile(zip) == UNZ_OK;
@@ -92,6 +113,33 @@ void setTimes(HANDLE file, uLong dosDate) {
   }
 }
 
+// Reads the current entry whole, handing each piece to `take`; false when the entry is
+// damaged, `take` refuses a piece or the CRC, checked once the last byte is read, differs.
+template <typename Take>
+bool readWhole(unzFile zip, Take take) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  std::vector<char> buffer(64 * 1024);
+  bool ok = true;
+  for (;;) {
+    const int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    if (!take(buffer.data(), static_cast<DWORD>(got))) {
+      ok = false;
+      break;
+    }
+  }
+  if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+  return ok;
+}
+
+// An entry that writes nothing is read all the same, for its CRC.
+bool checkData(unzFile zip) {
+  return readWhole(zip, [](const char*, DWORD) { return true; });
+}
+
 bool inflateInto(unzFile zip, const Entry& entry, const Text& path) {
   const DWORD existing = GetFileAttributesA(path.c_str());
   // Never write through a link that something else left there: replace the link itself.
@@ -100,29 +148,18 @@ bool inflateInto(unzFile zip, const Entry& entry, const Text& path) {
     DeleteFileA(path.c_str());
   }
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
   base::KernelHandle out(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  bool ok = static_cast<bool>(out);
-  std::vector<char> buffer(64 * 1024);
-  while (ok) {
-    const int got = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
+  if (!out) return false;
+  const bool ok = readWhole(zip, [&](const char* data, DWORD size) {
     DWORD written = 0;
-    ok = WriteFile(out.get(), buffer.data(), got, &written, nullptr) &&
-         written == static_cast<DWORD>(got);
-  }
-  // The CRC is checked here, once the whole entry has been read.
-  if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+    return WriteFile(out.get(), data, size, &written, nullptr) && written == size;
+  });
   if (ok) setTimes(out.get(), entry.info.dosDate);
-  const bool created = static_cast<bool>(out);
   out.close();
   if (!ok) {
     // A cut or damaged file must not be taken for a good one later.
-    if (created) DeleteFileA(path.c_str());
+    DeleteFileA(path.c_str());
     return false;
   }
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -141,9 +178,9 @@ int unzipArchive(const Text& archive, const Text& target, const UnzipProgress& p
   unz_global_info global;
   if (!zip.get() || unzGetGlobalInfo(zip.get(), &global) != UNZ_OK) return 0;
   const uLong count = global.number_entry;
-  if (!checkAllNames(zip.get(), count)) return 0;
+  if (!checkAllEntries(zip.get(), count)) return 0;
 
-  const Text base = target.back() == '\\' ? target : target + "\\";
+  const Text base = gbkEndsWithOneOf(target, "\\") ? target : target + "\\";
   for (uLong i = 0; i < count; ++i) {
     Entry entry;
     if (!readEntry(zip.get(), entry)) return 0;
@@ -152,10 +189,12 @@ int unzipArchive(const Text& archive, const Text& target, const UnzipProgress& p
       if (c == '/') c = '\\';
     }
     if (isFolderEntry(entry)) {
-      if (path.back() == '\\') path.pop_back();
-      if (!makeFolderTree(path)) return 0;
-    } else if (!isLinkEntry(entry)) {
-      if (!inflateInto(zip.get(), entry, path)) return 0;
+      if (gbkEndsWithOneOf(path, "\\")) path.pop_back();
+      if (!checkData(zip.get()) || !makeFolderTree(path)) return 0;
+    } else if (isLinkEntry(entry)) {
+      if (!checkData(zip.get())) return 0;
+    } else if (!inflateInto(zip.get(), entry, path)) {
+      return 0;
     }
     if (progress && !progress(static_cast<int>(static_cast<double>(i) / count * 100))) return 1;
     if (i + 1 < count && unzGoToNextFile(zip.get()) != UNZ_OK) return 0;

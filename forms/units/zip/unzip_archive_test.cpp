@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ using test_support::TempFolder;
 using test_support::ZipEntry;
 
 constexpr std::uint32_t kFolder = FILE_ATTRIBUTE_DIRECTORY;
+constexpr std::uint16_t kEncrypted = 0x0001;
+constexpr std::uint16_t kUtf8Name = 0x0800;
 
 class UnzipTest : public ::testing::Test {
  protected:
@@ -105,8 +108,14 @@ TEST_F(UnzipTest, ABadEntryStopsTheUnpackingAndLeavesNoFileBehind) {
   storedCrc.wrongCrc = true;
   ZipEntry damaged{"bad.bin", std::string(5000, 'd')};
   damaged.damaged = true;
-  for (const Case& c : {Case{"crc mismatch", crc}, Case{"stored crc mismatch", storedCrc},
-                        Case{"damaged", damaged}}) {
+  // Entries that write no file are read for their CRC all the same.
+  ZipEntry link{"bad.bin", "../target", false, 0120777u << 16, 0x031E};
+  link.wrongCrc = true;
+  ZipEntry folder{"bad.bin/", "x", false, kFolder};
+  folder.wrongCrc = true;
+  for (const Case& c :
+       {Case{"crc mismatch", crc}, Case{"stored crc mismatch", storedCrc}, Case{"damaged", damaged},
+        Case{"link crc mismatch", link}, Case{"folder crc mismatch", folder}}) {
     ASSERT_EQ(unzip({{"first.txt", "1"}, c.bad, {"last.txt", "3"}}), 0) << c.name;
     EXPECT_EQ(content("first.txt"), "1") << c.name;
     EXPECT_FALSE(has("bad.bin")) << c.name;
@@ -115,16 +124,82 @@ TEST_F(UnzipTest, ABadEntryStopsTheUnpackingAndLeavesNoFileBehind) {
   }
 }
 
-TEST_F(UnzipTest, NamesLeadingOutsideTheTargetStopEverythingBeforeAnyWrite) {
-  const char* names[] = {
-      "../evil.txt",  "..\\evil.txt", "a/../../evil.txt",         "/evil.txt",  "\\evil.txt",
-      "C:\\evil.txt", "C:evil.txt",   "\\\\srv\\share\\evil.txt", "a.txt:evil", "con"};
-  for (const char* name : names) {
-    EXPECT_EQ(unzip({{"first.txt", "1"}, {name, "evil"}}), 0) << name;
-    EXPECT_FALSE(has("first.txt")) << name;
-    EXPECT_FALSE(dir.exists("evil.txt")) << name;
-    EXPECT_TRUE(progress.empty()) << name;
+ZipEntry withFlags(ZipEntry entry, std::uint16_t flags, int method = -1) {
+  entry.flags = flags;
+  entry.method = method;
+  return entry;
+}
+
+// Entries that cannot be unpacked as they are refuse the package whole: the zip library
+// would hand out an entry in a method it lacks as its compressed bytes.
+TEST_F(UnzipTest, AnEntryThatCannotBeUnpackedAsItIsStopsEverythingBeforeAnyWrite) {
+  const ZipEntry raw{"other.bin", "BZh91AY&SY, the bytes of another method"};
+  std::vector<ZipEntry> refused = {
+      withFlags(raw, 0, 12),  // bzip2
+      withFlags(raw, 0, 9),   // deflate64
+      withFlags(raw, 0, 14),  // LZMA
+      withFlags(raw, 0, 98),  // PPMd
+      withFlags(raw, 1, 99),  // AES
+      withFlags({"secret.txt", "no password needed"}, kEncrypted),
+      withFlags({"secret.txt", "no password needed", false}, kEncrypted),
+      // Flagged as UTF-8: a character with no GBK form, and bytes that are no UTF-8.
+      withFlags({u8"\uD55C.txt", "h"}, kUtf8Name),
+      withFlags({"\xCA\xFD.txt", "g"}, kUtf8Name),
+  };
+  for (const char* name :
+       {"../evil.txt", "..\\evil.txt", "a/../../evil.txt", "/evil.txt", "\\evil.txt",
+        "C:\\evil.txt", "C:evil.txt", "\\\\srv\\share\\evil.txt", "a.txt:evil", "con"}) {
+    refused.push_back({name, "evil"});
   }
+  for (const ZipEntry& bad : refused) {
+    const std::string what = bad.name + " method " + std::to_string(bad.method);
+    EXPECT_EQ(unzip({{"first.txt", "1"}, bad, {"last.txt", "3"}}), 0) << what;
+    EXPECT_FALSE(has("first.txt")) << what;
+    EXPECT_FALSE(dir.exists("evil.txt")) << what;
+    EXPECT_TRUE(progress.empty()) << what;
+  }
+}
+
+// An Info-ZIP Unicode path field: version 1, the CRC of the stored name, the UTF-8 name;
+// a field of another kind before it.
+std::string unicodePathField(const std::string& crcOf, const std::string& utf8) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    return out;
+  };
+  const auto crc =
+      crc32(0, reinterpret_cast<const Bytef*>(crcOf.data()), static_cast<uInt>(crcOf.size()));
+  const std::string time = le(0x5455, 2) + le(5, 2) + le(1, 1) + le(0x5EC0F2AA, 4);
+  return time + le(0x7075, 2) + le(static_cast<std::uint32_t>(5 + utf8.size()), 2) + le(1, 1) +
+         le(static_cast<std::uint32_t>(crc), 4) + utf8;
+}
+
+// Names are written in GBK, and judged by characters: a trail byte 0x5C is no separator.
+TEST_F(UnzipTest, NamesAreWrittenInGbkAndReadByCharacters) {
+  ZipEntry fieldNamed{u8"说明2.txt", "named by its field"};
+  fieldNamed.extra = unicodePathField(fieldNamed.name, u8"说明2.txt");
+  ZipEntry fieldOfAnotherName{"中.txt", "the field is another name's"};
+  fieldOfAnotherName.extra = unicodePathField("older.txt", u8"别.txt");
+  ASSERT_EQ(unzip({withFlags({u8"数据/", "", false, kFolder}, kUtf8Name),
+                   withFlags({u8"数据/说明.txt", "flagged"}, kUtf8Name),
+                   {"数据/乗", "a file", true, FILE_ATTRIBUTE_ARCHIVE},
+                   {"乗/", "", false, kFolder},
+                   {"乗/x.txt", "in a folder named with the trail byte"},
+                   {"空乗", "", false, kFolder},
+                   fieldNamed,
+                   fieldOfAnotherName}),
+            1);
+  EXPECT_EQ(content("数据\\说明.txt"), "flagged");
+  EXPECT_EQ(content("数据\\乗"), "a file");
+  EXPECT_EQ(content("乗\\x.txt"), "in a folder named with the trail byte");
+  EXPECT_TRUE(has("空乗"));
+  EXPECT_EQ(content("说明2.txt"), "named by its field");
+  EXPECT_EQ(content("中.txt"), "the field is another name's");
+
+  // A target folder named so gets its separator too.
+  ASSERT_EQ(unzipArchive(dir / "package.zip", dir / "乗", nullptr), 1);
+  EXPECT_EQ(dir.read("乗\\数据\\说明.txt"), "flagged");
 }
 
 TEST_F(UnzipTest, NamesWithDotsUnpackNormally) {
