@@ -5,16 +5,17 @@ import os
 import shutil
 import tempfile
 import unittest
-import zipfile
+from zipfile import ZIP_BZIP2, ZIP_DEFLATED, ZIP_LZMA, ZIP_STORED
 
 import package_writers as w
 from package_server import PackageServer
 from updater_e2e import (UNPACK_FAILED, Installation, UpdaterTest, close_window, screenshot, tree,
                          wait_for, words)
 
-INSTALLS, REFUSED = "installs", "refused"
+INSTALLS, REFUSED = "installed", "refused"
 
 
+# What a package must show for its row to mean anything: (what, test on its entries).
 def method(number):
     return "an entry of method %d" % number, lambda entries: any(e[2] == number for e in entries)
 
@@ -30,52 +31,55 @@ def named(part, what):
 ENCRYPTED = flagged(0x1, "an encrypted entry")
 DESCRIPTOR = flagged(0x8, "a data descriptor")
 UTF8_FLAG = flagged(0x800, "a UTF-8 flagged name")
-STORED_ONLY = "only stored entries", lambda entries: all(e[2] == 0 for e in entries)
+ONLY_STORED = "stored entries alone", lambda entries: all(e[2] == 0 for e in entries)
 NO_FOLDERS = "no folder entries", lambda entries: not any(e[0].endswith(b"/") for e in entries)
 GBK_NAME = named("数据/说明".encode("gbk"), "a GBK name")
-UTF8_NAME_UNFLAGGED = ("a UTF-8 name without the flag",
-                       lambda entries: any("数据/".encode() in e[0] and not e[1] & 0x800 for e in entries))
+UTF8_UNFLAGGED = ("a UTF-8 name without the flag",
+                  lambda entries: any("数据".encode() in e[0] and not e[1] & 0x800 for e in entries))
 UNICODE_FIELD = "a 0x7075 field", lambda entries: any(0x7075 in e[4] for e in entries)
 OUTSIDE = named(b"../", "a name leading outside")
 HANGUL = named("한".encode(), "a Hangul name")
 EMOJI = named("😀".encode(), "an emoji name")
 
-# The writer, how it was called, what the updater must do, what the package must show
-# for the row to mean anything. A package to be refused has names that install
-# elsewhere (GBK from the C locale, or ASCII), so that nothing but the thing shown
-# refuses it.
+# The writer, how it was called, what the updater must do, what the package shows. A
+# package to be refused has names that install elsewhere (GBK from the C locale, or
+# ASCII), so that nothing but the thing shown refuses it.
 ROWS = [
     ("zip", "-r, UTF-8 locale", INSTALLS, w.info_zip(w.UTF8), [method(8), UTF8_FLAG]),
-    ("zip", "-r -0", INSTALLS, w.info_zip(w.UTF8, "-0"), [STORED_ONLY, UTF8_FLAG]),
+    ("zip", "-r -0", INSTALLS, w.info_zip(w.UTF8, "-0"), [ONLY_STORED, UTF8_FLAG]),
     ("zip", "-r, C locale, GBK names", INSTALLS, w.info_zip(w.GBK), [method(8), GBK_NAME]),
     ("zip", "-r -Z bzip2", REFUSED, w.info_zip(w.GBK, "-Z", "bzip2"), [method(12)]),
     ("zip", "-r -P", REFUSED, w.info_zip(w.GBK, "-P", "secret"), [ENCRYPTED]),
     ("zip", "-r -D", REFUSED, w.info_zip(w.GBK, "-D"), [NO_FOLDERS]),
     ("zip", "-r, an emoji name", REFUSED, w.info_zip(w.EMOJI), [EMOJI, UTF8_FLAG]),
     ("7z", "-mm=Deflate", INSTALLS, w.seven_zip(w.UTF8, "-mm=Deflate"), [method(8), UTF8_FLAG]),
-    ("7z", "-mm=Copy, C locale, GBK names", INSTALLS, w.seven_zip(w.GBK, "-mm=Copy"), [STORED_ONLY, GBK_NAME]),
+    ("7z", "-mm=Copy, C locale, GBK names", INSTALLS, w.seven_zip(w.GBK, "-mm=Copy"),
+     [ONLY_STORED, GBK_NAME]),
     ("7z", "-mm=BZip2", REFUSED, w.seven_zip(w.GBK, "-mm=BZip2"), [method(12)]),
     ("7z", "-mm=Deflate64", REFUSED, w.seven_zip(w.GBK, "-mm=Deflate64"), [method(9)]),
     ("7z", "-mm=LZMA", REFUSED, w.seven_zip(w.GBK, "-mm=LZMA"), [method(14)]),
     ("7z", "-mm=PPMd", REFUSED, w.seven_zip(w.GBK, "-mm=PPMd"), [method(98)]),
-    ("7z", "-mem=ZipCrypto", REFUSED, w.seven_zip(w.GBK, "-psecret", "-mem=ZipCrypto"), [ENCRYPTED]),
-    ("7z", "-mem=AES256", REFUSED, w.seven_zip(w.GBK, "-psecret", "-mem=AES256"), [ENCRYPTED, method(99)]),
+    ("7z", "-mem=ZipCrypto", REFUSED, w.seven_zip(w.GBK, "-ps", "-mem=ZipCrypto"), [ENCRYPTED]),
+    ("7z", "-mem=AES256", REFUSED, w.seven_zip(w.GBK, "-ps", "-mem=AES256"), [ENCRYPTED, method(99)]),
     ("bsdtar", "default", INSTALLS, w.bsdtar(w.UTF8), [method(8), DESCRIPTOR, UTF8_FLAG]),
     ("bsdtar", "compression=store", INSTALLS, w.bsdtar(w.UTF8, "--options", "zip:compression=store"),
-     [STORED_ONLY, DESCRIPTOR]),
+     [ONLY_STORED, DESCRIPTOR]),
     ("bsdtar", "hdrcharset=CP936", INSTALLS, w.bsdtar(w.UTF8, "--options", "zip:hdrcharset=CP936"),
      [method(8), GBK_NAME]),
-    ("bsdtar", "-P with ../", REFUSED, w.bsdtar(w.ASCII, "-P", names=(".", "../ascii/readme.txt")), [OUTSIDE]),
+    ("bsdtar", "-P with ../", REFUSED, w.bsdtar(w.ASCII, "-P", names=(".", "../ascii/readme.txt")),
+     [OUTSIDE]),
     ("jar", "cfM", INSTALLS, w.jar(w.UTF8, "cfM"), [method(8), UTF8_FLAG]),
-    ("jar", "cf0M", INSTALLS, w.jar(w.UTF8, "cf0M"), [STORED_ONLY, UTF8_FLAG]),
-    ("zipfile", "ZIP_DEFLATED", INSTALLS, w.python_zipfile(w.UTF8, zipfile.ZIP_DEFLATED), [method(8), UTF8_FLAG]),
-    ("zipfile", "ZIP_STORED", INSTALLS, w.python_zipfile(w.UTF8, zipfile.ZIP_STORED), [STORED_ONLY, UTF8_FLAG]),
-    ("zipfile", "ZIP_BZIP2", REFUSED, w.python_zipfile(w.ASCII, zipfile.ZIP_BZIP2), [method(12)]),
-    ("zipfile", "ZIP_LZMA", REFUSED, w.python_zipfile(w.ASCII, zipfile.ZIP_LZMA), [method(14)]),
-    ("zipfile", "ZIP_DEFLATED, a Hangul name", REFUSED, w.python_zipfile(w.HANGUL, zipfile.ZIP_DEFLATED),
+    ("jar", "cf0M", INSTALLS, w.jar(w.UTF8, "cf0M"), [ONLY_STORED, UTF8_FLAG]),
+    ("zipfile", "ZIP_DEFLATED", INSTALLS, w.python_zipfile(w.UTF8, ZIP_DEFLATED),
+     [method(8), UTF8_FLAG]),
+    ("zipfile", "ZIP_STORED", INSTALLS, w.python_zipfile(w.UTF8, ZIP_STORED), [ONLY_STORED, UTF8_FLAG]),
+    ("zipfile", "ZIP_BZIP2", REFUSED, w.python_zipfile(w.ASCII, ZIP_BZIP2), [method(12)]),
+    ("zipfile", "ZIP_LZMA", REFUSED, w.python_zipfile(w.ASCII, ZIP_LZMA), [method(14)]),
+    ("zipfile", "ZIP_DEFLATED, a Hangul name", REFUSED, w.python_zipfile(w.HANGUL, ZIP_DEFLATED),
      [HANGUL, UTF8_FLAG]),
-    ("fixture", "0x7075 field", INSTALLS, w.unicode_path_package(True), [UNICODE_FIELD, UTF8_NAME_UNFLAGGED]),
-    ("fixture", "0x7075 field of another CRC", INSTALLS, w.unicode_path_package(False), [UNICODE_FIELD, GBK_NAME]),
+    ("fixture", "0x7075 field", INSTALLS, w.unicode_path_package(True), [UNICODE_FIELD, UTF8_UNFLAGGED]),
+    ("fixture", "0x7075 field, other CRC", INSTALLS, w.unicode_path_package(False),
+     [UNICODE_FIELD, GBK_NAME]),
 ]
 
 DOWNLOAD_FOLDER = os.path.join("main_update", "main_update")  # stays, empty
@@ -102,8 +106,10 @@ def differences(want, got):
         elif name not in want:
             out.append("unexpected %r (%s)" % (name, describe(got[name])))
         elif want[name] != got[name]:
-            other = "other bytes" if describe(got[name]) == describe(want[name]) else describe(want[name])
-            out.append("%r is %s, not %s" % (name, describe(got[name]), other))
+            if describe(got[name]) == describe(want[name]):
+                out.append("%r holds other bytes (%s)" % (name, describe(got[name])))
+            else:
+                out.append("%r is %s, not %s" % (name, describe(got[name]), describe(want[name])))
     return out
 
 
@@ -130,20 +136,20 @@ class RealPackages(UpdaterTest):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def test_each_writer_s_package_installs_whole_or_is_refused_leaving_the_installation_as_it_was(self):
+    def test_a_package_installs_whole_or_is_refused_leaving_the_installation_as_it_was(self):
         for i, (writer, how, want, make, shows) in enumerate(ROWS):
             with self.subTest("%s %s" % (writer, how)):
                 package = os.path.join(self.work, "%02d.zip" % i)
                 make(self.work, package)
                 entries = w.entries(package)
                 for what, holds in shows:
-                    self.assertTrue(holds(entries), "the package has no %s: %r" % (what, entries))
+                    self.assertTrue(holds(entries), "the package does not show %s: %r" % (what, entries))
                 installation = Installation()
                 try:
                     faults = self.run_package(package, installation, want)
                 finally:
                     installation.remove()
-                self.assertEqual(faults, [], "%s %s should have %s" % (writer, how, want))
+                self.assertEqual(faults, [], "%s %s should be %s" % (writer, how, want))
 
     def run_package(self, package, installation, want):
         """What went otherwise than want says."""

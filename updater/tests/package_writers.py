@@ -1,7 +1,7 @@
 """Update packages made by the zip writers that packages really come from (Info-ZIP zip,
 7z, bsdtar, jar, Python's zipfile), all from one source tree written to disk with UTF-8
-or GBK names, and the Info-ZIP Unicode Path layout, which Debian's zip does not write,
-made here byte by byte.
+or GBK names (or its ASCII names alone), and the Info-ZIP Unicode Path layout, which
+Debian's zip does not write, made here byte by byte.
 
 A maker is a callable(work, out) that writes the package file out, packing a tree that
 it writes below the folder work the first time it needs it."""
@@ -31,7 +31,7 @@ SOURCE = [
 
 
 def installed_tree():
-    """SOURCE as updater_e2e.tree() reads it back from an installation folder."""
+    """SOURCE as updater_e2e.tree() gives it: relative paths with os.sep."""
     return {os.path.join(*name.split("/")): content for name, content in SOURCE}
 
 
@@ -66,8 +66,8 @@ GBK = Tree("gbk", "gbk", "C")
 # Names that every reader takes alike, where a package must be refused for one other
 # thing alone; and those with one name that has no GBK form.
 ASCII = Tree("ascii", "utf-8", "en_US.UTF-8", ascii_only=True)
-HANGUL = Tree("hangul", "utf-8", "en_US.UTF-8", ascii_only=True, extra=[("data/한.txt", b"no GBK form")])
-EMOJI = Tree("emoji", "utf-8", "en_US.UTF-8", ascii_only=True, extra=[("data/表情😀.txt", b"no GBK form")])
+HANGUL = Tree("hangul", "utf-8", "en_US.UTF-8", True, [("data/한.txt", b"no GBK form")])
+EMOJI = Tree("emoji", "utf-8", "en_US.UTF-8", True, [("data/表情😀.txt", b"no GBK form")])
 
 TOOLS = ["zip", "7z", "bsdtar", "jar"]
 
@@ -94,7 +94,8 @@ def seven_zip(tree, *options):
 
 
 def bsdtar(tree, *options, names=(".",)):
-    return lambda work, out: _run(["bsdtar", "--format", "zip", *options, "-cf", out, *names], tree, work)
+    argv = ["bsdtar", "--format", "zip", *options, "-cf"]
+    return lambda work, out: _run(argv + [out, *names], tree, work)
 
 
 def jar(tree, options):
@@ -114,14 +115,10 @@ def python_zipfile(tree, compression):
     return make
 
 
-def _dos_time():
-    return (11 << 11) | (17 << 5) | (30 // 2), ((2020 - 1980) << 9) | (5 << 5) | 17
-
-
 def raw_zip(entries):
     """A zip archive of (stored name bytes, content or None for a folder, extra field)
     entries: files deflated, no flag set, made on FAT with DOS attributes."""
-    time, date = _dos_time()
+    time, date = (11 << 11) | (17 << 5) | (30 // 2), ((2020 - 1980) << 9) | (5 << 5) | 17
     body, central = b"", b""
     for name, content, extra in entries:
         folder = content is None
@@ -137,7 +134,8 @@ def raw_zip(entries):
         central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 0x001E, 20, 0, method, time, date, crc,
                                len(packed), len(data), len(name), len(extra), 0, 0, 0,
                                0x10 if folder else 0x20, offset) + name + extra
-    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(body), 0)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+                      len(body), 0)
     return body + central + end
 
 
@@ -158,15 +156,13 @@ def unicode_path_package(crc_matches):
         for name, content in SOURCE:
             name += "/" if content is None else ""
             utf8 = name.encode("utf-8")
-            extra = b""
-            if not name.isascii() and crc_matches:
+            if name.isascii():
+                stored, extra = utf8, b""
+            elif crc_matches:
                 stored, extra = utf8, unicode_path_field(utf8, utf8)
-            elif not name.isascii():
-                stored = name.encode("gbk")
-                other = ("旧" + name).encode("utf-8")
-                extra = unicode_path_field(other, other)
             else:
-                stored = utf8
+                other = ("旧" + name).encode("utf-8")
+                stored, extra = name.encode("gbk"), unicode_path_field(other, other)
             entries.append((stored, content, extra))
         with open(out, "wb") as f:
             f.write(raw_zip(entries))
