@@ -61,14 +61,18 @@ tv_stop_xvfb() {
   return 0
 }
 
-# Whether a wineserver runs for this prefix: its socket lies in a folder named after
-# the prefix's device and inode.
+# Whether a wineserver runs for this prefix: the server works in a folder named after
+# the prefix's device and inode. Where that folder lies differs between Wine builds
+# (/tmp/.wine-UID, or Debian's random folder named in $WINEPREFIX/wineserver), and a
+# socket outlives a killed server, so the live process's working folder is the sign.
 tv_wineserver_running() {
   [ -d "$WINEPREFIX" ] || return 1
-  local dir
-  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" \
-        "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
-  [ -S "$dir/socket" ]
+  local name pid
+  name=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep -u "$(id -u)" wineserver); do
+    case $(readlink "/proc/$pid/cwd" 2>/dev/null) in */"$name") return 0 ;; esac
+  done
+  return 1
 }
 
 # What a script starts (the Xvfb, the wineserver) it stops again on its way out; what
