@@ -75,20 +75,45 @@ tv_wineserver_running() {
   return 1
 }
 
-# What a script starts (the Xvfb, the wineserver) it stops again on its way out; what
-# was already running when it began stays. Call once, early; sets an EXIT trap that
-# runs tv_on_exit, which scripts may extend.
+# What a script starts (the Xvfb, the wineserver) it stops again on its way out, also
+# when it fails or is interrupted (bash runs the EXIT trap on SIGINT and SIGTERM too);
+# what was already running when it began stays. Call once, early, before anything
+# starts Wine; sets an EXIT trap that runs tv_on_exit. A script with a clean-up of its
+# own sets that as its EXIT trap afterwards and calls tv_on_exit from it.
 tv_stop_on_exit() {
   TV_STARTED_XVFB=1; [ -n "$(tv_xvfb_pid)" ] && TV_STARTED_XVFB=0
   TV_STARTED_WINESERVER=1; tv_wineserver_running && TV_STARTED_WINESERVER=0
   trap tv_on_exit EXIT
 }
 
+# tv_on_exit [PID]: the processes below PID (default: this shell) are ended first.
 # Written with if, not &&: the callers run under set -e, where a failing last command
 # of an && list (no wineserver left to kill) would end the trap before the Xvfb goes.
 tv_on_exit() {
+  tv_end_descendants "${1:-$$}"
   if [ "${TV_STARTED_WINESERVER:-0}" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
   if [ "${TV_STARTED_XVFB:-0}" = 1 ]; then tv_stop_xvfb; fi
+  return 0
+}
+
+# tv_end_descendants PID: ends the processes below PID (this shell, or the program
+# that runs this shell to clean up after it) that still run. After a SIGTERM to a
+# script alone, a command substitution's subshell would go on and start Wine again
+# behind tv_on_exit. The whole tree is listed before any is ended, as an ended parent's
+# children move to another parent; this shell is left out. Daemons (the Xvfb, a
+# persistent wineserver) have left the tree.
+tv_end_descendants() {
+  local queue=("$1") found=() pid child
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}
+    queue=("${queue[@]:1}")
+    for child in $(pgrep -P "$pid"); do
+      [ "$child" != $$ ] || continue
+      found+=("$child")
+      queue+=("$child")
+    done
+  done
+  if [ ${#found[@]} -gt 0 ]; then kill "${found[@]}" 2>/dev/null || true; fi
   return 0
 }
 
