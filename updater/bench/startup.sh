@@ -16,8 +16,10 @@ WINE_RUN=$ROOT/scripts/wine-run
 # A prefix of its own: one wineserver serves every program of a prefix, so tests running
 # in the shared prefix meanwhile would distort the figures.
 export TV_WINEPREFIX=${TV_WINEPREFIX:-/tmp/tv-startup-bench-wine}
-export TV_DISPLAY=${TV_DISPLAY:-:87}
-export DISPLAY=$TV_DISPLAY
+# The display and the prefix as wine-run sees them; what this run starts of them is
+# stopped again by the clean-up below.
+. "$ROOT/scripts/wine-env.sh"
+tv_stop_on_exit
 PORT=${BENCH_PORT:-18474}
 TITLE="Quorvel升级管理器"
 PEER_TITLE="tv-shown-at-once"
@@ -28,6 +30,7 @@ PROGRAM_PID=
 cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true
+  tv_on_exit
   rm -rf "$WORK"
 }
 trap cleanup EXIT
