@@ -81,9 +81,16 @@ tv_wineserver_running() {
 # starts Wine; sets an EXIT trap that runs tv_on_exit. A script with a clean-up of its
 # own sets that as its EXIT trap afterwards and calls tv_on_exit from it.
 tv_stop_on_exit() {
+  tv_note_running
+  trap tv_on_exit EXIT
+}
+
+# What runs already, for tv_on_exit to leave alone. Ends with return 0: under set -e a
+# false last test would fail the caller.
+tv_note_running() {
   TV_STARTED_XVFB=1; [ -n "$(tv_xvfb_pid)" ] && TV_STARTED_XVFB=0
   TV_STARTED_WINESERVER=1; tv_wineserver_running && TV_STARTED_WINESERVER=0
-  trap tv_on_exit EXIT
+  return 0
 }
 
 # tv_on_exit [PID]: the processes below PID (default: this shell) are ended first.
