@@ -13,6 +13,7 @@ BUILD=$(cd "${1:?usage: startup.sh BUILD_DIR [RUNS]}" && pwd)
 RUNS=${2:-7}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_RUN=$ROOT/scripts/wine-run
+. "$ROOT/scripts/bench-common.sh"
 # A prefix of its own: one wineserver serves every program of a prefix, so tests running
 # in the shared prefix meanwhile would distort the figures.
 export TV_WINEPREFIX=${TV_WINEPREFIX:-/tmp/tv-startup-bench-wine}
@@ -102,7 +103,6 @@ for run in $(seq "$RUNS"); do
   done
 done
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 peer=$(echo "${TIMES[peer]}" | median)
 updater=$(echo "${TIMES[updater]}" | median)
 printf 'peer     median %6.3f s\n' "$peer"
