@@ -2,8 +2,12 @@
 # 127.0.0.1 with sendfile, and the figures' helpers.
 
 # bench_workspace NAME: WORK (under /tmp) and SHM (under /dev/shm), removed on exit
-# together with the nginx and the wineserver of TV_WINEPREFIX.
+# together with the nginx; the Xvfb and the wineserver of TV_WINEPREFIX go too unless
+# they ran already (tv_stop_on_exit). Call after setting TV_WINEPREFIX and before the
+# first start of a Windows program.
 bench_workspace() {
+  . "$ROOT/scripts/wine-env.sh"
+  tv_stop_on_exit
   WORK=$(mktemp -d "/tmp/$1.XXXXXX")
   SHM=$(mktemp -d "/dev/shm/$1.XXXXXX")
   trap bench_cleanup EXIT
@@ -11,7 +15,7 @@ bench_workspace() {
 
 bench_cleanup() {
   bench_stop_nginx "$WORK"
-  WINEPREFIX=$TV_WINEPREFIX wineserver -k 2>/dev/null || true
+  tv_on_exit
   rm -rf "$WORK" "$SHM"
 }
 

@@ -61,30 +61,66 @@ tv_stop_xvfb() {
   return 0
 }
 
-# Whether a wineserver runs for this prefix: its socket lies in a folder named after
-# the prefix's device and inode.
+# Whether a wineserver runs for this prefix: the server works in a folder named after
+# the prefix's device and inode. Where that folder lies differs between Wine builds
+# (/tmp/.wine-UID, or Debian's random folder named in $WINEPREFIX/wineserver), and a
+# socket outlives a killed server, so the live process's working folder is the sign.
 tv_wineserver_running() {
   [ -d "$WINEPREFIX" ] || return 1
-  local dir
-  dir=$(printf '/tmp/.wine-%s/server-%x-%x' "$(id -u)" \
-        "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
-  [ -S "$dir/socket" ]
+  local name pid
+  name=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  for pid in $(pgrep -u "$(id -u)" wineserver); do
+    case $(readlink "/proc/$pid/cwd" 2>/dev/null) in */"$name") return 0 ;; esac
+  done
+  return 1
 }
 
-# What a script starts (the Xvfb, the wineserver) it stops again on its way out; what
-# was already running when it began stays. Call once, early; sets an EXIT trap that
-# runs tv_on_exit, which scripts may extend.
+# What a script starts (the Xvfb, the wineserver) it stops again on its way out, also
+# when it fails or is interrupted (bash runs the EXIT trap on SIGINT and SIGTERM too);
+# what was already running when it began stays. Call once, early, before anything
+# starts Wine; sets an EXIT trap that runs tv_on_exit. A script with a clean-up of its
+# own sets that as its EXIT trap afterwards and calls tv_on_exit from it.
 tv_stop_on_exit() {
-  TV_STARTED_XVFB=1; [ -n "$(tv_xvfb_pid)" ] && TV_STARTED_XVFB=0
-  TV_STARTED_WINESERVER=1; tv_wineserver_running && TV_STARTED_WINESERVER=0
+  tv_note_running
   trap tv_on_exit EXIT
 }
 
+# What runs already, for tv_on_exit to leave alone. Ends with return 0: under set -e a
+# false last test would fail the caller.
+tv_note_running() {
+  TV_STARTED_XVFB=1; [ -n "$(tv_xvfb_pid)" ] && TV_STARTED_XVFB=0
+  TV_STARTED_WINESERVER=1; tv_wineserver_running && TV_STARTED_WINESERVER=0
+  return 0
+}
+
+# tv_on_exit [PID]: the processes below PID (default: this shell) are ended first.
 # Written with if, not &&: the callers run under set -e, where a failing last command
 # of an && list (no wineserver left to kill) would end the trap before the Xvfb goes.
 tv_on_exit() {
+  tv_end_descendants "${1:-$$}"
   if [ "${TV_STARTED_WINESERVER:-0}" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
   if [ "${TV_STARTED_XVFB:-0}" = 1 ]; then tv_stop_xvfb; fi
+  return 0
+}
+
+# tv_end_descendants PID: ends the processes below PID (this shell, or the program
+# that runs this shell to clean up after it) that still run. After a SIGTERM to a
+# script alone, a command substitution's subshell would go on and start Wine again
+# behind tv_on_exit. The whole tree is listed before any is ended, as an ended parent's
+# children move to another parent; this shell is left out. Daemons (the Xvfb, a
+# persistent wineserver) have left the tree.
+tv_end_descendants() {
+  local queue=("$1") found=() pid child
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}
+    queue=("${queue[@]:1}")
+    for child in $(pgrep -P "$pid"); do
+      [ "$child" != $$ ] || continue
+      found+=("$child")
+      queue+=("$child")
+    done
+  done
+  if [ ${#found[@]} -gt 0 ]; then kill "${found[@]}" 2>/dev/null || true; fi
   return 0
 }
 

@@ -25,6 +25,8 @@ exec 9>"$WINEPREFIX.locks/prefix"
 flock 9
 [ -f "$STAMP" ] && exit 0
 
+# Set-up alone (scripts/setup.sh) leaves no Xvfb behind; wine-run starts its own after.
+tv_stop_on_exit
 tv_start_xvfb
 export LC_ALL=zh_CN.GBK
 WINE=$(tv_wine_loader)

@@ -14,25 +14,47 @@ import this module (sys.path.insert(0, "<tree>/scripts/e2e")).
     screenshot(path); pixel(path, x, y) -> (r, g, b)
     captured_urls()               -> URLs the program opened in the "system browser"
                                      (TV_URL_LOG); clear_urls()
+    stop_on_exit()                -> for a script run by hand: the Xvfb and wineserver
+                                     it starts are stopped when it ends (tv_stop_on_exit)
     serve(routes, port=0)         -> Server on 127.0.0.1: routes maps a path to bytes or
                                      to a callable(handler) returning bytes or
                                      (status, headers, body); Server.port, .requests,
                                      .stop(); also a context manager
 """
+import atexit
 import http.server
 import os
 import re
+import signal
 import subprocess
+import sys
 import threading
 import time
 
 TREE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(TREE, "scripts", "wine-run")
+
+
+def _wine_env(commands, *args):
+    """The output of bash commands run with wine-env.sh sourced; args are $1, $2..."""
+    return subprocess.run(["bash", "-c", '. "$0" && ' + commands, os.path.join(TREE, "scripts", "wine-env.sh")]
+                          + list(args), check=True, capture_output=True, text=True).stdout
+
+
 # The display and URL log come from wine-env.sh, the one place that decides them.
-DISPLAY, URL_LOG = subprocess.run(
-    ["bash", "-c", '. "$0" && printf "%s\\n%s" "$TV_DISPLAY" "$TV_URL_LOG"',
-     os.path.join(TREE, "scripts", "wine-env.sh")],
-    check=True, capture_output=True, text=True).stdout.split("\n")
+DISPLAY, URL_LOG = _wine_env('printf "%s\\n%s" "$TV_DISPLAY" "$TV_URL_LOG"').split("\n")
+
+
+def stop_on_exit():
+    """tv_stop_on_exit of wine-env.sh for a Python script: the Xvfb and the wineserver
+    that it starts from here on are stopped when it ends, also on Ctrl-C or SIGTERM, and
+    what already ran stays. Not for tests under ctest, which share both with the tests
+    beside them."""
+    started = _wine_env('tv_note_running && echo "$TV_STARTED_XVFB $TV_STARTED_WINESERVER"').split()
+    # $PPID of that shell is this process, whose children go first.
+    atexit.register(_wine_env, 'TV_STARTED_XVFB=$1 TV_STARTED_WINESERVER=$2 tv_on_exit "$PPID"', *started)
+    # On SIGTERM Python would end without running finally blocks or atexit.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 
 
 def _env():

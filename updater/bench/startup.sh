@@ -13,11 +13,14 @@ BUILD=$(cd "${1:?usage: startup.sh BUILD_DIR [RUNS]}" && pwd)
 RUNS=${2:-7}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_RUN=$ROOT/scripts/wine-run
+. "$ROOT/scripts/bench-common.sh"
 # A prefix of its own: one wineserver serves every program of a prefix, so tests running
 # in the shared prefix meanwhile would distort the figures.
 export TV_WINEPREFIX=${TV_WINEPREFIX:-/tmp/tv-startup-bench-wine}
-export TV_DISPLAY=${TV_DISPLAY:-:87}
-export DISPLAY=$TV_DISPLAY
+# The display and the prefix as wine-run sees them; what this run starts of them is
+# stopped again by the clean-up below.
+. "$ROOT/scripts/wine-env.sh"
+tv_stop_on_exit
 PORT=${BENCH_PORT:-18474}
 TITLE="Quorvel升级管理器"
 PEER_TITLE="tv-shown-at-once"
@@ -28,6 +31,7 @@ PROGRAM_PID=
 cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true
+  tv_on_exit
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -99,7 +103,6 @@ for run in $(seq "$RUNS"); do
   done
 done
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 peer=$(echo "${TIMES[peer]}" | median)
 updater=$(echo "${TIMES[updater]}" | median)
 printf 'peer     median %6.3f s\n' "$peer"

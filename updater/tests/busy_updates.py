@@ -20,6 +20,7 @@ for variable, program in [("TV_RECORD_START", "record_start.exe"), ("TV_UPDATER_
 
 from package_server import PackageServer
 from updater_e2e import Installation, Updater, make_zip, read, words
+import harness  # on the path that updater_e2e sets
 
 
 def busy_loops():
@@ -55,7 +56,9 @@ def one_update(body_file):
 def on_a_busy_machine(runs, niceness, one_run, name, success):
     """Calls one_run() RUNS times, every core kept busy and this process (with what it
     starts) at niceness NICE; one_run gives "" or what went wrong. Prints a line a run and
-    the count, and gives the exit status."""
+    the count, and gives the exit status. The Xvfb and wineserver that the runs start go
+    again at the end."""
+    harness.stop_on_exit()
     loops = busy_loops()
     os.nice(niceness)  # the updaters inherit it; the busy loops keep theirs
     failed = 0
