@@ -233,6 +233,13 @@ std::string inChunks(const std::string& bytes) {
   return body + "0\r\nX-Check: none\r\n\r\n";
 }
 
+// A 206 of the bytes of `file` from `first` to its end in chunks, framed as `coding` says.
+std::string chunkedPart(const std::string& file, std::size_t first, const std::string& coding) {
+  return "HTTP/1.1 206 Partial Content\r\n" + coding + "\r\nContent-Range: bytes " +
+         std::to_string(first) + "-" + std::to_string(file.size() - 1) + "/" +
+         std::to_string(file.size()) + "\r\n\r\n" + inChunks(file.substr(first));
+}
+
 // A 206 of bytes [first, end) of `file`, with or without a Content-Length.
 std::string partReply(const std::string& file, std::size_t first, std::size_t end,
                       bool withLength = true) {
@@ -336,22 +343,25 @@ const Scenario kScenarios[] = {
     {"range replies in chunks", 300000, 5,
      [](auto& c, auto& r, auto& f, auto&) {
        if (!r.rangeStart) return serveFile(c, r, f);
-       auto start = static_cast<std::size_t>(*r.rangeStart);
        c.send(
-           "HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\nContent-Range: bytes " +
-           std::to_string(start) + "-" + std::to_string(f.size() - 1) + "/" +
-           std::to_string(f.size()) + "\r\n\r\n" + inChunks(f.substr(start)));
+           chunkedPart(f, static_cast<std::size_t>(*r.rangeStart), "Transfer-Encoding: chunked"));
+     },
+     kWholeSize, "", Filled::All},
+    // The field that frames the body is read in any spelling.
+    {"range replies in chunks under other spellings of the field", 300000, 5,
+     [](auto& c, auto& r, auto& f, auto&) {
+       if (!r.rangeStart) return serveFile(c, r, f);
+       const char* spellings[] = {"TRANSFER-ENCODING: chunked", "Transfer-Encoding:chunked",
+                                  "transfer-Encoding: chunked"};
+       auto start = static_cast<std::size_t>(*r.rangeStart);
+       c.send(chunkedPart(f, start, spellings[start / 60000 % 3]));
      },
      kWholeSize, "", Filled::All},
     {"range replies in a coding not read", 300000, 5,
      [](auto& c, auto& r, auto& f, auto&) {
        if (!r.rangeStart) return serveFile(c, r, f);
-       auto start = static_cast<std::size_t>(*r.rangeStart);
-       c.send(
-           "HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: gzip, chunked\r\nContent-Range: "
-           "bytes " +
-           std::to_string(start) + "-" + std::to_string(f.size() - 1) + "/" +
-           std::to_string(f.size()) + "\r\n\r\n" + inChunks(f.substr(start)));
+       c.send(chunkedPart(f, static_cast<std::size_t>(*r.rangeStart),
+                          "Transfer-Encoding: gzip, chunked"));
      },
      kWholeSize, texts::kError, Filled::FirstRangeOnly},
     {"a part of the file to the plain request", 300000, 5,

@@ -315,8 +315,15 @@ TEST(ParseReplyHeader, TransferCodings) {
       {"Transfer-Encoding: chunke\r\n", BodyCoding::Unreadable},
       {"Transfer-Encoding: identityx\r\n", BodyCoding::Unreadable},
       {"Transfer-Encoding: deflate\r\n", BodyCoding::Unreadable},
-      // A spelling the engine does not know is no field of its own.
-      {"TRANSFER-ENCODING: gzip\r\n", BodyCoding::Identity},
+      // The name in any letter case, with or without blanks after its colon.
+      {"TRANSFER-ENCODING: gzip\r\n", BodyCoding::Unreadable},
+      {"TRANSFER-ENCODING: chunked\r\n", BodyCoding::Chunked},
+      {"transfer-Encoding: chunked\r\n", BodyCoding::Chunked},
+      {"Transfer-Encoding:chunked\r\n", BodyCoding::Chunked},
+      // Other names: a blank before the colon, more before or after the name.
+      {"Transfer-Encoding : chunked\r\n", BodyCoding::Identity},
+      {"X-Transfer-Encoding: chunked\r\n", BodyCoding::Identity},
+      {"Transfer-Encodings: chunked\r\n", BodyCoding::Identity},
   };
   for (const Case& c : cases) {
     auto reply = parseReplyHeader(std::string("HTTP/1.1 200 OK\r\n") + c.lines + "\r\n");
