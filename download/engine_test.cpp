@@ -18,6 +18,7 @@
 #include "download/download.h"
 #include "download/engine_hooks.h"
 #include "download/engine_texts.h"
+#include "download/range_table.h"
 #include "test_support/fault_server.h"
 #include "test_support/memory_store.h"
 #include "test_support/pump_until.h"
@@ -233,6 +234,13 @@ std::string inChunks(const std::string& bytes) {
   return body + "0\r\nX-Check: none\r\n\r\n";
 }
 
+// A 206 of the bytes of `file` from `first` to its end in chunks, framed as `coding` says.
+std::string chunkedPart(const std::string& file, std::size_t first, const std::string& coding) {
+  return "HTTP/1.1 206 Partial Content\r\n" + coding + "\r\nContent-Range: bytes " +
+         std::to_string(first) + "-" + std::to_string(file.size() - 1) + "/" +
+         std::to_string(file.size()) + "\r\n\r\n" + inChunks(file.substr(first));
+}
+
 // A 206 of bytes [first, end) of `file`, with or without a Content-Length.
 std::string partReply(const std::string& file, std::size_t first, std::size_t end,
                       bool withLength = true) {
@@ -336,22 +344,25 @@ const Scenario kScenarios[] = {
     {"range replies in chunks", 300000, 5,
      [](auto& c, auto& r, auto& f, auto&) {
        if (!r.rangeStart) return serveFile(c, r, f);
-       auto start = static_cast<std::size_t>(*r.rangeStart);
        c.send(
-           "HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\nContent-Range: bytes " +
-           std::to_string(start) + "-" + std::to_string(f.size() - 1) + "/" +
-           std::to_string(f.size()) + "\r\n\r\n" + inChunks(f.substr(start)));
+           chunkedPart(f, static_cast<std::size_t>(*r.rangeStart), "Transfer-Encoding: chunked"));
+     },
+     kWholeSize, "", Filled::All},
+    // The field that frames the body is read in any spelling.
+    {"range replies in chunks under other spellings of the field", 300000, 5,
+     [](auto& c, auto& r, auto& f, auto&) {
+       if (!r.rangeStart) return serveFile(c, r, f);
+       const char* spellings[] = {"TRANSFER-ENCODING: chunked", "Transfer-Encoding:chunked",
+                                  "transfer-Encoding: chunked"};
+       auto start = static_cast<std::size_t>(*r.rangeStart);
+       c.send(chunkedPart(f, start, spellings[start / 60000 % 3]));
      },
      kWholeSize, "", Filled::All},
     {"range replies in a coding not read", 300000, 5,
      [](auto& c, auto& r, auto& f, auto&) {
        if (!r.rangeStart) return serveFile(c, r, f);
-       auto start = static_cast<std::size_t>(*r.rangeStart);
-       c.send(
-           "HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: gzip, chunked\r\nContent-Range: "
-           "bytes " +
-           std::to_string(start) + "-" + std::to_string(f.size() - 1) + "/" +
-           std::to_string(f.size()) + "\r\n\r\n" + inChunks(f.substr(start)));
+       c.send(chunkedPart(f, static_cast<std::size_t>(*r.rangeStart),
+                          "Transfer-Encoding: gzip, chunked"));
      },
      kWholeSize, texts::kError, Filled::FirstRangeOnly},
     {"a part of the file to the plain request", 300000, 5,
@@ -684,35 +695,50 @@ TEST(EngineRanges, AStartThatComesAfterItsRangeWasTakenOverStartsNothing) {
 
 // A connection whose range is refused for good gives it back only after it was held up, when
 // every other connection has looked for a range to take and ended. The range is taken up
-// all the same, and the download is whole.
+// all the same, and the download is whole: a range in the middle, and the first connection's
+// own range when one other connection ended (the first reply carries only the range's
+// beginning, so the rest is asked for, and refused, at once).
 TEST(EngineRanges, ARangeGivenBackAfterTheOthersEndedIsTakenUp) {
-  const std::int64_t size = 1000003;
-  std::string file = fileBytes(size);
-  FaultServer server([&](ServerConnection& c, const ServerRequest& r) {
-    if (r.rangeStart && *r.rangeStart == 400000 && r.earlierAlike == 0)
-      c.send("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
-    else
-      serveFile(c, r, file);
-  });
-  EngineRun run;
-  Recorder& recorder = run.recorder;
-  EngineHooks hooks{&run.clock, &run.store};
-  bool othersEnded = false;
-  hooks.beforeRelease = [&](int index) {
-    if (index == 2)
-      othersEnded = recorder.waitFor([&] { return recorder.count(kConnectionEnded) == 4; });
-  };
-  ASSERT_TRUE(startDownloadWith(run.download, paramFor(server.url("/pkg.zip"), kLocal, 5), hooks));
-  ASSERT_TRUE(recorder.waitForEnd()) << recorder.allTexts();
-  EXPECT_TRUE(othersEnded);
-  expectWellFormedEnd(recorder);
-  EXPECT_TRUE(recorder.hasText(texts::format(texts::kUnsupportedStatus, 503), kTextError));
-  EXPECT_EQ(recorder.count(kConnectionFailed), 1);
-  EXPECT_EQ(recorder.count(kConnectionStarted), 6);
-  EXPECT_EQ(recorder.dataBytes(), size);
-  std::optional<std::string> written = run.store.file(kLocal);
-  ASSERT_TRUE(written);
-  EXPECT_TRUE(*written == file) << "file differs";
+  struct Case {
+    int threads, index;
+  } cases[] = {{5, 2}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "range " << c.index << " of " << c.threads);
+    const std::int64_t size = 1000003;
+    std::string file = fileBytes(size);
+    const Range given = splitRanges(size, c.threads).at(static_cast<std::size_t>(c.index));
+    FaultServer server([&](ServerConnection& conn, const ServerRequest& r) {
+      const bool inGiven = r.rangeStart && *r.rangeStart >= given.start &&
+                           *r.rangeStart < given.start + given.length;
+      if (!r.rangeStart && c.index == 0)
+        conn.send(partReply(file, 0, 30000));
+      else if (inGiven && r.earlierAlike == 0)
+        conn.send("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
+      else
+        serveFile(conn, r, file);
+    });
+    EngineRun run;
+    Recorder& recorder = run.recorder;
+    EngineHooks hooks{&run.clock, &run.store};
+    bool othersEnded = false;
+    hooks.beforeRelease = [&](int index) {
+      if (index == c.index)
+        othersEnded =
+            recorder.waitFor([&] { return recorder.count(kConnectionEnded) == c.threads - 1; });
+    };
+    ASSERT_TRUE(startDownloadWith(run.download, paramFor(server.url("/pkg.zip"), kLocal, c.threads),
+                                  hooks));
+    ASSERT_TRUE(recorder.waitForEnd()) << recorder.allTexts();
+    EXPECT_TRUE(othersEnded);
+    expectWellFormedEnd(recorder);
+    EXPECT_TRUE(recorder.hasText(texts::format(texts::kUnsupportedStatus, 503), kTextError));
+    EXPECT_EQ(recorder.count(kConnectionFailed), 1);
+    EXPECT_EQ(recorder.count(kConnectionStarted), c.threads + 1);
+    EXPECT_EQ(recorder.dataBytes(), size);
+    std::optional<std::string> written = run.store.file(kLocal);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(*written == file) << "file differs";
+  }
 }
 
 // The same-name question comes on the first connection's thread, while what that connection

@@ -15,21 +15,23 @@ constexpr const char* kLocationNames[] = {"Location: ", "location: "};
 constexpr const char* kDispositionNames[] = {
     "Content-Disposition: ", "Content-disposition: ", "content-disposition: "};
 constexpr const char* kRangeNames[] = {"Content-Range: ", "Content-range: ", "content-range: "};
-constexpr const char* kCodingNames[] = {
-    "Transfer-Encoding: ", "Transfer-encoding: ", "transfer-encoding: "};
+// How the body is framed is read in any spelling (any letter case, blanks after the colon or
+// none): a misread one would write the chunks' framing into the file.
+constexpr std::string_view kCodingName = "transfer-encoding:";
+
+// The value of a field whose name takes the first `nameLength` bytes of the line.
+std::string_view valueAfter(std::string_view line, std::size_t nameLength) {
+  std::string_view value = line.substr(nameLength);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return value;
+}
 
 template <std::size_t N>
 std::optional<std::string_view> fieldValue(std::string_view line, const char* const (&names)[N]) {
   for (const char* name : names) {
     std::string_view prefix(name);
-    if (line.substr(0, prefix.size()) == prefix) {
-      std::string_view value = line.substr(prefix.size());
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.remove_suffix(1);
-      return value;
-    }
+    if (line.substr(0, prefix.size()) == prefix) return valueAfter(line, prefix.size());
   }
   return std::nullopt;
 }
@@ -78,8 +80,8 @@ std::optional<ContentRange> readContentRange(std::string_view value) {
   return range;
 }
 
-// `b` is in lower case. Moving either end of 'A'..'Z' by one byte changes no letter of the
-// names compared ("chunked", "identity"), so no row shows those ends.
+// `b` is in lower case. Moving 'A' down or 'Z' either way by one byte changes no letter of
+// the names compared ("transfer-encoding:", "chunked", "identity"), so no row shows those.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -87,6 +89,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (x != b[i]) return false;
   }
   return true;
+}
+
+// The name begins the line and ends at its colon: a blank before the colon or any other
+// byte around the name makes it another field.
+std::optional<std::string_view> codingValue(std::string_view line) {
+  if (!equalsIgnoringCase(line.substr(0, kCodingName.size()), kCodingName)) return std::nullopt;
+  return valueAfter(line, kCodingName.size());
 }
 
 // The transfer codings of every Transfer-Encoding field, in order. Only "chunked", as the
@@ -230,7 +239,7 @@ std::optional<ReplyHeader> parseReplyHeader(std::string_view header) {
     } else if (auto value = fieldValue(line, kRangeNames)) {
       reply.contentRange = reply.hasContentRange ? std::nullopt : readContentRange(*value);
       reply.hasContentRange = true;
-    } else if (auto value = fieldValue(line, kCodingNames)) {
+    } else if (auto value = codingValue(line)) {
       codings.add(*value);
     }
   }

@@ -208,6 +208,94 @@ TEST(JudgeFirstReply, StatusTable) {
   EXPECT_EQ(judgeFirstReply(std::nullopt, here()).text, texts::kError);
 }
 
+// Each status that the judges name and the statuses beside it, to the first request and to
+// a range request (bytes 4000- of 10000), in headers that either judge would take.
+TEST(JudgeReplies, NamedStatusesAndTheirNeighbours) {
+  auto other = [](int status) { return texts::format(texts::kUnsupportedStatus, status); };
+  const std::string kTaken;
+  struct Case {
+    int status;
+    Verdict::Kind first;
+    std::string firstText;
+    Verdict::Kind range;
+    std::string rangeText;
+  } cases[] = {
+      {199, Verdict::Fail, other(199), Verdict::Fail, other(199)},
+      {200, Verdict::Accept, kTaken, Verdict::Fail, texts::kError},
+      {201, Verdict::Fail, other(201), Verdict::Fail, other(201)},
+      {205, Verdict::Fail, other(205), Verdict::Fail, other(205)},
+      {206, Verdict::Accept, kTaken, Verdict::Accept, kTaken},
+      {207, Verdict::Fail, other(207), Verdict::Fail, other(207)},
+      {300, Verdict::Fail, other(300), Verdict::Fail, other(300)},
+      {301, Verdict::Redirect, kTaken, Verdict::Fail, other(301)},
+      {302, Verdict::Redirect, kTaken, Verdict::Fail, other(302)},
+      {303, Verdict::Fail, other(303), Verdict::Fail, other(303)},
+      {399, Verdict::Fail, other(399), Verdict::Fail, other(399)},
+      {400, Verdict::Fail, texts::kError, Verdict::Fail, texts::kError},
+      {401, Verdict::Fail, other(401), Verdict::Fail, other(401)},
+      {402, Verdict::Fail, other(402), Verdict::Fail, other(402)},
+      {403, Verdict::Fail, texts::kError, Verdict::Fail, texts::kError},
+      {404, Verdict::Fail, texts::kError, Verdict::Fail, texts::kError},
+      {405, Verdict::Fail, other(405), Verdict::Fail, other(405)},
+  };
+  for (const Case& c : cases) {
+    const std::string status = "HTTP/1.1 " + std::to_string(c.status) + " X\r\nLocation: /x\r\n";
+    Verdict first = judgeFirstReply(
+        parseReplyHeader(status + "Content-Length: 9\r\nContent-Range: bytes 0-8/9\r\n\r\n"),
+        here());
+    EXPECT_EQ(first.kind, c.first) << c.status;
+    EXPECT_EQ(first.text, c.firstText) << c.status;
+    EXPECT_EQ(first.endValue, 0) << c.status;
+    Verdict range = judgeRangeReply(
+        parseReplyHeader(status +
+                         "Content-Length: 6000\r\nContent-Range: bytes 4000-9999/10000\r\n\r\n"),
+        4000, 10000);
+    EXPECT_EQ(range.kind, c.range) << c.status;
+    EXPECT_EQ(range.text, c.rangeText) << c.status;
+  }
+}
+
+// Every coding with each reply that is taken: a 200 and a 206 to the first request (a
+// 9-byte file), a 206 to a range request (bytes 4000- of 10000).
+TEST(JudgeReplies, EveryCodingOfEachReplyTaken) {
+  struct Taken {
+    const char* header;
+    bool range;
+    std::int64_t total, partEnd;
+  } taken[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n", false, 9, 9},
+      {"HTTP/1.1 206 P\r\nContent-Length: 5\r\nContent-Range: bytes 0-4/9\r\n", false, 9, 5},
+      {"HTTP/1.1 206 P\r\nContent-Length: 5000\r\nContent-Range: bytes 4000-8999/10000\r\n", true,
+       10000, 9000},
+  };
+  struct Coding {
+    const char* line;
+    bool readable, chunked;
+  } codings[] = {
+      {"", true, false},
+      {"Transfer-Encoding: identity\r\n", true, false},
+      {"Transfer-Encoding: chunked\r\n", true, true},
+      {"Transfer-Encoding: gzip\r\n", false, false},
+  };
+  for (const Taken& t : taken) {
+    for (const Coding& c : codings) {
+      const std::string header = std::string(t.header) + c.line + "\r\n";
+      Verdict verdict = t.range ? judgeRangeReply(parseReplyHeader(header), 4000, 10000)
+                                : judgeFirstReply(parseReplyHeader(header), here());
+      if (!c.readable) {
+        EXPECT_EQ(verdict.kind, Verdict::Fail) << header;
+        EXPECT_EQ(verdict.text, texts::kError) << header;
+        EXPECT_EQ(verdict.endValue, 0) << header;
+        continue;
+      }
+      ASSERT_EQ(verdict.kind, Verdict::Accept) << header;
+      EXPECT_EQ(verdict.total, t.total) << header;
+      EXPECT_EQ(verdict.partEnd, t.partEnd) << header;
+      EXPECT_EQ(verdict.chunked, c.chunked) << header;
+    }
+  }
+}
+
 TEST(ParseReplyHeader, ContentRanges) {
   struct Case {
     const char* lines;
@@ -315,8 +403,15 @@ TEST(ParseReplyHeader, TransferCodings) {
       {"Transfer-Encoding: chunke\r\n", BodyCoding::Unreadable},
       {"Transfer-Encoding: identityx\r\n", BodyCoding::Unreadable},
       {"Transfer-Encoding: deflate\r\n", BodyCoding::Unreadable},
-      // A spelling the engine does not know is no field of its own.
-      {"TRANSFER-ENCODING: gzip\r\n", BodyCoding::Identity},
+      // The name in any letter case, with or without blanks after its colon.
+      {"TRANSFER-ENCODING: gzip\r\n", BodyCoding::Unreadable},
+      {"TRANSFER-ENCODING: chunked\r\n", BodyCoding::Chunked},
+      {"transfer-Encoding: chunked\r\n", BodyCoding::Chunked},
+      {"Transfer-Encoding:chunked\r\n", BodyCoding::Chunked},
+      // Other names: a blank before the colon, more before or after the name.
+      {"Transfer-Encoding : chunked\r\n", BodyCoding::Identity},
+      {"X-Transfer-Encoding: chunked\r\n", BodyCoding::Identity},
+      {"Transfer-Encodings: chunked\r\n", BodyCoding::Identity},
   };
   for (const Case& c : cases) {
     auto reply = parseReplyHeader(std::string("HTTP/1.1 200 OK\r\n") + c.lines + "\r\n");

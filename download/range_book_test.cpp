@@ -64,5 +64,32 @@ TEST(RangeBook, ServesEachUnfinishedRangeOnce) {
   EXPECT_EQ(stateValue(state, 6, 2), 20000);
 }
 
+// A range given back at each place in the book, every other range served: it is handed
+// out again, by either way, from where it stopped; once complete it is not.
+TEST(RangeBook, ARangeGivenBackAnywhereIsHandedOutAgain) {
+  struct Case {
+    int ranges, index;
+  } cases[] = {{5, 0}, {5, 2}, {5, 4}, {1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " of " << c.ranges);
+    RangeBook book;
+    book.set(100003, splitRanges(100003, c.ranges));
+    for (int i = 0; i < c.ranges; ++i) ASSERT_TRUE(book.claim(i));
+    const Range range = book.range(c.index);
+    book.addReceived(c.index, 7);
+    book.release(c.index);
+    EXPECT_EQ(book.claimUnserved().value_or(-1), c.index);
+    EXPECT_FALSE(book.claimUnserved());
+    book.release(c.index);
+    EXPECT_TRUE(book.claim(c.index));
+    EXPECT_EQ(book.range(c.index).start, range.start);
+    EXPECT_EQ(book.range(c.index).received, 7);
+    book.addReceived(c.index, range.length);
+    book.release(c.index);
+    EXPECT_FALSE(book.claimUnserved());
+    EXPECT_FALSE(book.claim(c.index));
+  }
+}
+
 }  // namespace
 }  // namespace download
