@@ -159,5 +159,7 @@ bench_run "$inst/main_update/update.exe" kqzrmesh_junction "http://127.0.0.1:$PO
   Talvery2.03 run Talvery.exe notzip.bin > "$WORK/update-log.out" 2>&1 < /dev/null &
 UPDATER=$!
 python3 "$ROOT/updater/bench/log_check.py" "$PROBE" $((LOG_MIB * 1024 * 1024)) "$start"
-wait "$UPDATER"
-echo "log check: the updater ended with exit code $?"
+code=0
+wait "$UPDATER" || code=$?  # under set -e a bare wait would end the script on a failure
+echo "log check: the updater ended with exit code $code"
+[ "$code" -eq 0 ]
