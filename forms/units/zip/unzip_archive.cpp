@@ -93,16 +93,22 @@ bool isLinkEntry(const Entry& entry) {
   return (entry.info.version >> 8) == 3 && ((entry.info.external_fa >> 16) & 0170000) == 0120000;
 }
 
-// Every entry is looked at before anything is written: a package that cannot be unpacked
-// whole is not unpacked at all.
-bool checkAllEntries(unzFile zip, uLong count) {
-  if (unzGoToFirstFile(zip) != UNZ_OK) return false;
+// Every entry's header, in archive order, when every entry can be unpacked as it is: they
+// are all looked at before anything is written, so a package that cannot be unpacked
+// whole is not unpacked at all. Leaves the archive at its first entry.
+std::optional<std::vector<Entry>> readAllEntries(unzFile zip, uLong count) {
+  if (unzGoToFirstFile(zip) != UNZ_OK) return std::nullopt;
+  // Grown entry by entry: the count is the archive's word, and a false one ends at the
+  // first entry that is not there.
+  std::vector<Entry> entries;
   for (uLong i = 0; i < count; ++i) {
-    Entry entry;
-    if (!readEntry(zip, entry) || !isSafeEntryName(entry.name) || !isReadable(entry)) return false;
-    if (i + 1 < count && unzGoToNextFile(zip) != UNZ_OK) return false;
+    Entry& entry = entries.emplace_back();
+    if (!readEntry(zip, entry) || !isSafeEntryName(entry.name) || !isReadable(entry))
+      return std::nullopt;
+    if (i + 1 < count && unzGoToNextFile(zip) != UNZ_OK) return std::nullopt;
   }
-  return unzGoToFirstFile(zip) == UNZ_OK;
+  if (unzGoToFirstFile(zip) != UNZ_OK) return std::nullopt;
+  return entries;
 }
 
 void setTimes(HANDLE file, uLong dosDate) {
@@ -178,12 +184,12 @@ int unzipArchive(const Text& archive, const Text& target, const UnzipProgress& p
   unz_global_info global;
   if (!zip.get() || unzGetGlobalInfo(zip.get(), &global) != UNZ_OK) return 0;
   const uLong count = global.number_entry;
-  if (!checkAllEntries(zip.get(), count)) return 0;
+  const std::optional<std::vector<Entry>> entries = readAllEntries(zip.get(), count);
+  if (!entries) return 0;
 
   const Text base = gbkEndsWithOneOf(target, "\\") ? target : target + "\\";
   for (uLong i = 0; i < count; ++i) {
-    Entry entry;
-    if (!readEntry(zip.get(), entry)) return 0;
+    const Entry& entry = (*entries)[i];
     Text path = base + entry.name;
     for (char& c : path) {
       if (c == '/') c = '\\';
